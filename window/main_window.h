@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string_view>
+
+#include "store/slot_board.h"
+#include "store/slot_file.h"
+#include "window/clipboard_exchange.h"
+#include "window/title_hints.h"
+#include "window/tray_hider.h"
+#include "window/window_ui.h"
+
+namespace harumo {
+
+inline constexpr std::string_view START_TITLE = "ハルモ Ver.1.0";
+inline constexpr std::string_view PASTE_CAPTION = "P";
+
+enum class CloseOrigin {
+    User,        // the close box: someone is there to answer
+    Signal,      // SIGTERM, SIGINT, SIGHUP
+    SessionEnd,  // log-off or shutdown
+};
+
+enum class AfterClose { Quit, KeepRunning };
+
+// The window's behaviour, whatever the toolkit. Owns the board; the toolkit's Form1 owns this and
+// forwards every event of its controls to one of the on...() members.
+class MainWindow {
+public:
+    MainWindow(WindowUi& ui, SlotFile file);
+
+    void onLoad();  // before the window is first shown: topmost, load, paint every row
+    AfterClose onCloseRequest(CloseOrigin origin);  // tray icon off, topmost off, save; once
+
+    void onLockClick(SlotIndex n);
+    void onCopyClick(SlotIndex n) { clipboard_.onCopyClick(n); }
+    void onPasteClick(SlotIndex n) { clipboard_.onPasteClick(n); }
+    void onButtonHover(ButtonKind kind) { hints_.onButtonHover(kind); }
+    void onTrayButtonClick() { tray_.onTrayButtonClick(); }
+    void onBackgroundMouseMove(MouseButtons buttons) { tray_.onBackgroundMouseMove(buttons); }
+    // Any pointer report from the tray icon: it arrives as a left-button mouse move.
+    void onTrayIconActivity() { tray_.onBackgroundMouseMove(MouseButtons::Left); }
+
+    void paintRow(SlotIndex n);
+    const SlotBoard& board() const { return board_; }
+    const SlotFile& slotFile() const { return file_; }
+
+private:
+    Result saveUntilSettled(CloseOrigin origin, AfterClose& after);
+
+    WindowUi& ui_;
+    SlotFile file_;
+    SlotBoard board_;
+    ClipboardExchange clipboard_;
+    TitleHints hints_;
+    TrayHider tray_;
+    bool closed_ = false;
+};
+
+}  // namespace harumo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/result.h"
+#include "store/slot_board.h"
+
+namespace harumo {
+
+// What one row of the window shows. Built from the board by MainWindow::paintRow.
+struct RowLook {
+    std::string flag;   // ComC's caption
+    Colorref color;     // back colour of ComC, Command1 and ComP
+    bool pasteEnabled;  // ComP enabled
+    std::string label;  // Command1's caption
+    bool operator==(const RowLook&) const = default;
+};
+
+enum class Topmost { On, Off };
+
+struct ClipboardRead {
+    enum class Outcome {
+        Text,         // the clipboard holds text (possibly empty)
+        NoText,       // the clipboard holds no text at all (a picture, files, nothing)
+        Unavailable,  // the clipboard could not be read: held by another program, owner silent
+    };
+    Outcome outcome;
+    std::string text;  // UTF-8; set only for Outcome::Text
+};
+
+enum class TrayIcon { Shown, NotShown };
+
+enum class SaveFailureChoice { TryAgain, QuitWithoutSaving, KeepRunning };
+
+// The requests the window's behaviour makes of a toolkit. Each toolkit builds the controls in its
+// own constructor and forwards their events to MainWindow; this is the way back. Texts are UTF-8.
+class WindowUi {
+public:
+    virtual void showRow(SlotIndex n, const RowLook& look) = 0;
+    virtual void setTitle(std::string_view title) = 0;
+    virtual void setTopmost(Topmost topmost) = 0;
+
+    virtual Result putClipboardText(std::string_view text) = 0;  // empties the clipboard first
+    virtual ClipboardRead getClipboardText() = 0;
+
+    virtual void hideWindow() = 0;
+    virtual void showWindow() = 0;
+    virtual TrayIcon showTrayIcon() = 0;  // NotShown where the desktop has no tray
+    virtual void removeTrayIcon() = 0;    // harmless when no icon is shown
+
+    virtual void beep() = 0;
+    virtual void runPendingEvents() = 0;  // one pass of the event queue
+
+    // A save failed and a person is there to answer.
+    virtual SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) = 0;
+    // A save failed where nobody can be asked (a signal, the end of the session).
+    virtual void reportOnConsole(std::string_view message) = 0;
+
+protected:
+    ~WindowUi() = default;
+};
+
+}  // namespace harumo
