@@ -53,7 +53,8 @@ public:
     virtual void runPendingEvents() = 0;  // one pass of the event queue
 
     // A save failed and a person is there to answer.
-    virtual SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) = 0;
+    virtual SaveFailureChoice askAfterFailedSave(std::string_view path,
+                                                 std::string_view reason) = 0;
     // A save failed where nobody can be asked (a signal, the end of the session).
     virtual void reportOnConsole(std::string_view message) = 0;
 

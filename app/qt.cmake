@@ -1,0 +1,1 @@
+# The Qt program: filled in by the Linux window work.

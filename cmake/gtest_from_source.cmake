@@ -1,0 +1,1 @@
+# Builds GoogleTest from /usr/src/googletest for the cross build.
