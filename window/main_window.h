@@ -27,6 +27,8 @@ enum class AfterClose { Quit, KeepRunning };
 class MainWindow {
 public:
     MainWindow(WindowUi& ui, SlotFile file);
+    MainWindow(const MainWindow&) = delete;  // the handlers hold references into it
+    MainWindow& operator=(const MainWindow&) = delete;
 
     void onLoad();  // before the window is first shown: topmost, load, paint every row
     AfterClose onCloseRequest(CloseOrigin origin);  // tray icon off, topmost off, save; once
@@ -45,7 +47,7 @@ public:
     const SlotFile& slotFile() const { return file_; }
 
 private:
-    Result saveUntilSettled(CloseOrigin origin, AfterClose& after);
+    AfterClose saveUntilSettled(CloseOrigin origin);
 
     WindowUi& ui_;
     SlotFile file_;

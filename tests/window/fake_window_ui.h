@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "window/window_ui.h"
+
+namespace harumo::testing {
+
+// Records every request the window's behaviour makes, and answers as a test tells it to.
+class FakeWindowUi : public WindowUi {
+public:
+    // What the toolkit was asked, in order: "topmost on", "row 3", "title ...", "hide", ...
+    std::vector<std::string> calls;
+    std::array<RowLook, SLOT_COUNT> rows{};
+    std::string title;
+    bool windowShown = true;
+    bool trayIconShown = false;
+    int beeps = 0;
+
+    // What the clipboard holds and whether it can be used.
+    ClipboardRead clipboard{ClipboardRead::Outcome::NoText, {}};
+    bool clipboardWritable = true;
+    bool desktopHasTray = true;
+    std::deque<SaveFailureChoice> answersAfterFailedSave;
+    std::vector<std::string> failedSaveQuestions;
+    std::vector<std::string> consoleMessages;
+
+    void showRow(SlotIndex n, const RowLook& look) override {
+        rows[static_cast<std::size_t>(n)] = look;
+        calls.push_back("row " + std::to_string(n));
+    }
+    void setTitle(std::string_view text) override {
+        title = text;
+        calls.push_back("title " + title);
+    }
+    void setTopmost(Topmost topmost) override {
+        calls.push_back(topmost == Topmost::On ? "topmost on" : "topmost off");
+    }
+    Result putClipboardText(std::string_view text) override {
+        calls.push_back("put clipboard");
+        if (!clipboardWritable) {
+            return Result::failure("the clipboard is held by another program");
+        }
+        clipboard = {ClipboardRead::Outcome::Text, std::string{text}};
+        return Result::success();
+    }
+    ClipboardRead getClipboardText() override {
+        calls.push_back("get clipboard");
+        return clipboard;
+    }
+    void hideWindow() override {
+        windowShown = false;
+        calls.push_back("hide");
+    }
+    void showWindow() override {
+        windowShown = true;
+        calls.push_back("show");
+    }
+    TrayIcon showTrayIcon() override {
+        calls.push_back("tray icon add");
+        trayIconShown = desktopHasTray;
+        return desktopHasTray ? TrayIcon::Shown : TrayIcon::NotShown;
+    }
+    void removeTrayIcon() override {
+        trayIconShown = false;
+        calls.push_back("tray icon delete");
+    }
+    void beep() override {
+        ++beeps;
+        calls.push_back("beep");
+    }
+    void runPendingEvents() override { calls.push_back("pending events"); }
+    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) override {
+        failedSaveQuestions.push_back(std::string{path} + " | " + std::string{reason});
+        calls.push_back("ask after failed save");
+        SaveFailureChoice answer = SaveFailureChoice::QuitWithoutSaving;
+        if (!answersAfterFailedSave.empty()) {
+            answer = answersAfterFailedSave.front();
+            answersAfterFailedSave.pop_front();
+        }
+        return answer;
+    }
+    void reportOnConsole(std::string_view message) override {
+        consoleMessages.emplace_back(message);
+        calls.push_back("console");
+    }
+};
+
+}  // namespace harumo::testing

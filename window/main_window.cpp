@@ -1,0 +1,91 @@
+#include "window/main_window.h"
+
+#include <string>
+#include <utility>
+
+namespace harumo {
+
+namespace {
+
+std::string displayPath(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string{utf8.begin(), utf8.end()};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(WindowUi& ui, SlotFile file)
+    : ui_{ui},
+      file_{std::move(file)},
+      clipboard_{ui, board_, [this](SlotIndex n) { paintRow(n); }},
+      hints_{ui},
+      tray_{ui} {
+}
+
+void MainWindow::onLoad() {
+    ui_.setTopmost(Topmost::On);
+    // A file that exists but cannot be read leaves the board empty; saving then refuses to
+    // replace it and says why, so the user hears of it at close, when it matters.
+    static_cast<void>(file_.loadSlots(board_));
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        paintRow(n);
+    }
+}
+
+AfterClose MainWindow::onCloseRequest(CloseOrigin origin) {
+    if (closed_) {
+        return AfterClose::Quit;
+    }
+    tray_.onClose();
+    ui_.setTopmost(Topmost::Off);
+    const AfterClose after = saveUntilSettled(origin);
+    switch (after) {
+        case AfterClose::Quit:
+            closed_ = true;
+            break;
+        case AfterClose::KeepRunning:
+            ui_.setTopmost(Topmost::On);
+            break;
+    }
+    return after;
+}
+
+AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
+    for (;;) {
+        const Result saved = file_.saveSlots(board_);
+        if (saved.ok()) {
+            return AfterClose::Quit;
+        }
+        const std::string path = displayPath(file_.path());
+        switch (origin) {
+            case CloseOrigin::User:
+                break;
+            case CloseOrigin::Signal:
+            case CloseOrigin::SessionEnd:
+                ui_.reportOnConsole("harumo: the slots were not saved to " + path + ": " +
+                                    saved.reason());
+                return AfterClose::Quit;
+        }
+        switch (ui_.askAfterFailedSave(path, saved.reason())) {
+            case SaveFailureChoice::TryAgain:
+                continue;
+            case SaveFailureChoice::QuitWithoutSaving:
+                return AfterClose::Quit;
+            case SaveFailureChoice::KeepRunning:
+                return AfterClose::KeepRunning;
+        }
+    }
+}
+
+void MainWindow::onLockClick(SlotIndex n) {
+    board_.cycleLock(n);
+    paintRow(n);
+}
+
+void MainWindow::paintRow(SlotIndex n) {
+    const LockState state = board_.lockState(n);
+    ui_.showRow(n, RowLook{std::string{flagOf(state)}, colorOf(state), board_.pasteAllowed(n),
+                           slotLabel(board_.text(n))});
+}
+
+}  // namespace harumo

@@ -1,0 +1,36 @@
+#include "window/tray_hider.h"
+
+namespace harumo {
+
+void TrayHider::onTrayButtonClick() {
+    if (place_ == WindowPlace::InTray) {
+        return;
+    }
+    // The icon goes up first: a window hidden without one could never be brought back.
+    switch (ui_.showTrayIcon()) {
+        case TrayIcon::Shown:
+            ui_.hideWindow();
+            place_ = WindowPlace::InTray;
+            break;
+        case TrayIcon::NotShown:
+            break;
+    }
+}
+
+void TrayHider::onBackgroundMouseMove(MouseButtons buttons) {
+    if (buttons != MouseButtons::Left) {
+        return;
+    }
+    if (place_ == WindowPlace::InTray) {
+        ui_.showWindow();
+        ui_.removeTrayIcon();
+        place_ = WindowPlace::Shown;
+    }
+    ui_.runPendingEvents();
+}
+
+void TrayHider::onClose() {
+    ui_.removeTrayIcon();
+}
+
+}  // namespace harumo
