@@ -1,0 +1,156 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "store/file_io.h"
+
+namespace harumo {
+
+namespace {
+
+std::string describe(std::string_view what, const std::filesystem::path& path, int error) {
+    return std::string{what} + " " + path.string() + ": " + std::strerror(error);
+}
+
+// Closes on every way out, so that no failure path leaks the descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_{fd} {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool readAll(int fd, std::string& bytes, std::size_t expected) {
+    bytes.resize(expected);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+std::filesystem::path followLink(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : target;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
+}
+
+// A name no other save uses, even one of another process in the same folder.
+Descriptor createTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target;
+        name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return Descriptor{fd};
+    }
+    errno = EEXIST;
+    return Descriptor{-1};
+}
+
+// Makes the rename itself survive a power cut. Some file systems cannot sync a folder.
+Result syncFolder(const std::filesystem::path& folder) {
+    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.get() < 0) return Result::failure(describe("cannot open the folder", folder, errno));
+    if (::fsync(dir.get()) != 0 && errno != EINVAL) {
+        return Result::failure(describe("cannot flush the folder", folder, errno));
+    }
+    return Result::success();
+}
+
+Result writeTemporary(int fd, const std::filesystem::path& name, std::string_view bytes,
+                      const struct stat* old) {
+    if (old && ::fchmod(fd, old->st_mode & 07777) != 0) {
+        return Result::failure(describe("cannot set the permissions of", name, errno));
+    }
+    if (!writeAll(fd, bytes)) return Result::failure(describe("cannot write", name, errno));
+    if (::fsync(fd) != 0) return Result::failure(describe("cannot flush", name, errno));
+    return Result::success();
+}
+
+}  // namespace
+
+FileRead readWholeFile(const std::filesystem::path& path) {
+    // O_NONBLOCK: a FIFO of that name must not hang the start.
+    Descriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return {FileRead::Outcome::Missing, {}, {}};
+        return {FileRead::Outcome::Failed, {}, describe("cannot open", path, errno)};
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        return {FileRead::Outcome::Failed, {}, describe("cannot examine", path, errno)};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return {FileRead::Outcome::Failed, {}, path.string() + " is a folder, not a file"};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {FileRead::Outcome::Failed, {}, path.string() + " is not a regular file"};
+    }
+    FileRead read{FileRead::Outcome::Read, {}, {}};
+    if (!readAll(fd.get(), read.bytes, static_cast<std::size_t>(info.st_size))) {
+        return {FileRead::Outcome::Failed, {}, describe("cannot read", path, errno)};
+    }
+    return read;
+}
+
+Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+    const std::filesystem::path target = followLink(path);
+    struct stat old {};
+    const bool hadFile = ::stat(target.c_str(), &old) == 0;
+
+    std::filesystem::path temporary;
+    Descriptor fd = createTemporary(target, temporary);
+    if (fd.get() < 0) return Result::failure(describe("cannot create", temporary, errno));
+
+    Result written = writeTemporary(fd.get(), temporary, bytes, hadFile ? &old : nullptr);
+    if (written && ::close(fd.release()) != 0) {
+        written = Result::failure(describe("cannot write", temporary, errno));
+    }
+    if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        written = Result::failure(describe("cannot replace", target, errno));
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return written;
+    }
+    return syncFolder(folderOf(target));
+}
+
+}  // namespace harumo

@@ -1,0 +1,95 @@
+#include "store/slot_file.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "store/file_io.h"
+#include "store/ini_profile.h"
+#include "store/utf8.h"
+
+namespace harumo {
+
+namespace {
+
+constexpr std::string_view SECTION = "DATA";
+
+constexpr std::array<std::string_view, SLOT_COUNT> KEYS = {
+    "K0",  "K1",  "K2",  "K3",  "K4",  "K5",  "K6",  "K7",  "K8",  "K9",
+    "K10", "K11", "K12", "K13", "K14", "K15", "K16", "K17", "K18", "K19",
+};
+
+// The first character is the flag, whatever it is; the text follows without its leading spaces,
+// up to the first NUL.
+Slot slotFromValue(std::string_view value) {
+    if (value.empty()) return Slot{};
+    const std::size_t flagLength = codePointAt(value, 0).length;
+    std::string_view rest = value.substr(flagLength);
+    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+    rest = rest.substr(0, rest.find('\0'));
+    return Slot{decodeLineBreaks(rest), stateFromFlag(value.substr(0, flagLength))};
+}
+
+// A line that is valid UTF-8 was written by this build; any other comes from a Windows system.
+Slot slotFrom(const IniValue& found, const NarrowCodec& codec) {
+    if (isValidUtf8(found.line)) return slotFromValue(found.value);
+    return slotFromValue(codec.toUtf8(found.value));
+}
+
+std::string valueOf(const SlotBoard& board, SlotIndex n) {
+    std::string value{flagOf(board.lockState(n))};
+    value += encodeLineBreaks(board.text(n));
+    return value;
+}
+
+}  // namespace
+
+SlotFile::SlotFile(std::filesystem::path path, const NarrowCodec& codec)
+    : path_{std::move(path)}, codec_{&codec} {}
+
+Result SlotFile::loadSlots(SlotBoard& board) {
+    board.clear();
+    FileRead file = readWholeFile(path_);
+    switch (file.outcome) {
+        case FileRead::Outcome::Missing: refusal_.clear(); return Result::success();
+        case FileRead::Outcome::Failed:
+            refusal_ = "the slots were not saved, so as not to replace " + path_.string() +
+                       ", which could not be read at start: " + file.reason;
+            return Result::failure(file.reason);
+        case FileRead::Outcome::Read: break;
+    }
+    refusal_.clear();
+    const auto values = readIniValues(file.bytes, SECTION, KEYS);
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        const auto& found = values[static_cast<std::size_t>(n)];
+        if (!found) continue;
+        Slot slot = slotFrom(*found, *codec_);
+        board.setText(n, std::move(slot.text));
+        board.setLockState(n, slot.lock);
+    }
+    return Result::success();
+}
+
+Result SlotFile::saveSlots(const SlotBoard& board) {
+    if (!refusal_.empty()) return Result::failure(refusal_);
+    // Read again rather than trust the start: what others wrote meanwhile outside our keys stays.
+    FileRead old = readWholeFile(path_);
+    switch (old.outcome) {
+        case FileRead::Outcome::Missing:
+        case FileRead::Outcome::Read: break;
+        case FileRead::Outcome::Failed: return Result::failure(old.reason);
+    }
+    std::vector<std::string> values;
+    values.reserve(SLOT_COUNT);
+    std::vector<IniEntry> entries;
+    entries.reserve(SLOT_COUNT);
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        values.push_back(codec_->fromUtf8(valueOf(board, n)));
+        entries.push_back(IniEntry{KEYS[static_cast<std::size_t>(n)], values.back()});
+    }
+    return replaceFile(path_, writeIniValues(old.bytes, SECTION, entries));
+}
+
+}  // namespace harumo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace harumo {
+
+inline constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";  // U+FFFD
+
+struct CodePoint {
+    char32_t value;       // U+FFFD when the bytes are no valid UTF-8
+    std::size_t length;   // bytes taken, at least 1 (an invalid sequence takes one byte)
+    bool valid;
+};
+
+// The character that starts at text[pos]; pos must be inside text.
+CodePoint codePointAt(std::string_view text, std::size_t pos);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
+}  // namespace harumo
