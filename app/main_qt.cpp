@@ -1,0 +1,64 @@
+// The Linux program: one window, the event loop, and every way the program can be asked to end.
+#include <QApplication>
+#include <QSessionManager>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "app/quit_signals.h"
+#include "store/slot_file.h"
+#include "store/slot_file_location.h"
+#include "window/qt/form1.h"
+
+namespace {
+
+bool platformChosen(int argc, char** argv) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Staying above other windows needs X11: a Wayland compositor gives clients no say in stacking.
+// Where XWayland runs beside the compositor, use it, unless the user picked a platform.
+void preferX11(int argc, char** argv) {
+    const bool both =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (both && !platformChosen(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
+std::filesystem::path executableDir() {
+    return std::filesystem::path{QCoreApplication::applicationDirPath().toStdU16String()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    preferX11(argc, argv);
+    QApplication app{argc, argv};
+    QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end
+
+    harumo::qt::Form1 form{harumo::SlotFile{harumo::slotFilePath(executableDir())}};
+
+    harumo::QuitSignals quitSignals{&app};
+    if (const harumo::Result listening = quitSignals.listen(); !listening.ok()) {
+        form.reportOnConsole("harumo: signals will end the program unsaved: " + listening.reason());
+    }
+    QObject::connect(&quitSignals, &harumo::QuitSignals::received, &form,
+                     [&form] { form.closeFrom(harumo::CloseOrigin::Signal); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager&) {
+        form.closeFrom(harumo::CloseOrigin::SessionEnd);
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form,
+                     [&form] { form.closeFrom(harumo::CloseOrigin::SessionEnd); });
+
+    form.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,88 @@
+#include "window/qt/flat_button.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace harumo::qt {
+
+namespace {
+
+// Black reads on all three row colours; grey marks a disabled caption without hiding the colour.
+const QColor ENABLED_TEXT{0, 0, 0};
+const QColor DISABLED_TEXT{112, 112, 112};
+
+}  // namespace
+
+FlatButton::FlatButton(const QString& objectName, QWidget* parent)
+    : QWidget{parent}, back_{palette().color(QPalette::Button)} {
+    setObjectName(objectName);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);  // the title hints follow moves without a button held
+}
+
+void FlatButton::setText(const QString& text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    update();
+}
+
+void FlatButton::setBackColor(QColor color) {
+    if (color == back_) {
+        return;
+    }
+    back_ = color;
+    update();
+}
+
+void FlatButton::paintEvent(QPaintEvent*) {
+    QPainter painter{this};
+    const QRect box = rect();
+    painter.fillRect(box, back_);
+    painter.setPen(back_.darker(pressed_ ? 250 : 160));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    if (text_.isEmpty()) {
+        return;
+    }
+    painter.setPen(isEnabled() ? ENABLED_TEXT : DISABLED_TEXT);
+    const QRect inside = box.adjusted(2, 0, -2, 0).translated(pressed_ ? 1 : 0, pressed_ ? 1 : 0);
+    // A lone line break in a slot text shows as a space rather than breaking the caption.
+    painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, text_);
+}
+
+void FlatButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    pressed_ = true;
+    update();
+}
+
+void FlatButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) {
+        return;
+    }
+    pressed_ = false;
+    update();
+    if (rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}
+
+void FlatButton::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    emit hovered();
+}
+
+void FlatButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        pressed_ = false;
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+}  // namespace harumo::qt

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+#include "store/slot_file.h"
+#include "window/main_window.h"
+#include "window/window_ui.h"
+
+class QPlainTextEdit;
+
+namespace harumo::qt {
+
+class FlatButton;
+class SaveFailureDialog;
+class SlotRow;
+class SystemTray;
+
+// The program's only window. It builds the controls, forwards their events to MainWindow and
+// carries out what MainWindow asks of it; the behaviour itself lives there.
+class Form1 : public QWidget, public WindowUi {
+    Q_OBJECT
+public:
+    explicit Form1(SlotFile file);
+
+    void start();  // loads the slots, then shows the window already filled
+    // Runs the close sequence once, whatever asked for it, and ends the program when it is done.
+    void closeFrom(CloseOrigin origin);
+
+    // WindowUi
+    void showRow(SlotIndex n, const RowLook& look) override;
+    void setTitle(std::string_view title) override;
+    void setTopmost(Topmost topmost) override;
+    Result putClipboardText(std::string_view text) override;
+    ClipboardRead getClipboardText() override;
+    void hideWindow() override;
+    void showWindow() override;
+    TrayIcon showTrayIcon() override;
+    void removeTrayIcon() override;
+    void beep() override;
+    void runPendingEvents() override;
+    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) override;
+    void reportOnConsole(std::string_view message) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void createForm();
+    void createRows();
+    void createCommand2();
+    void createText2();
+    void connectRow(SlotIndex n);
+    void connectControls();
+    void finish();
+
+    MainWindow mainWindow_;
+    std::array<SlotRow*, SLOT_COUNT> rows_{};
+    FlatButton* command2_ = nullptr;
+    QPlainTextEdit* text2_ = nullptr;
+    SystemTray* tray_ = nullptr;
+    QPointer<SaveFailureDialog> saveFailure_;
+    bool finished_ = false;
+};
+
+}  // namespace harumo::qt

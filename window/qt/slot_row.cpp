@@ -1,0 +1,42 @@
+#include "window/qt/slot_row.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "window/layout.h"
+#include "window/main_window.h"
+#include "window/qt/qt_text.h"
+
+namespace harumo::qt {
+
+SlotRow::SlotRow(SlotIndex n, QWidget* parent)
+    : QWidget{parent},
+      comC_{new FlatButton{QStringLiteral("ComC"), this}},
+      command1_{new FlatButton{QStringLiteral("Command1"), this}},
+      comP_{new FlatButton{QStringLiteral("ComP"), this}} {
+    setObjectName(QStringLiteral("Frame1"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves over the container are its own, not the window background's.
+    setAttribute(Qt::WA_NoMousePropagation);
+    setGeometry(toRect(frame1Place(n)));
+    comC_->setGeometry(toRect(COMC_PLACE));
+    command1_->setGeometry(toRect(COMMAND1_PLACE));
+    comP_->setGeometry(toRect(COMP_PLACE));
+    comP_->setText(toQString(PASTE_CAPTION));
+}
+
+void SlotRow::show(const RowLook& look) {
+    const QColor color = toQColor(look.color);
+    comC_->setText(toQString(look.flag));
+    command1_->setText(toQString(look.label));
+    for (FlatButton* button : {comC_, command1_, comP_}) {
+        button->setBackColor(color);
+    }
+    comP_->setEnabled(look.pasteEnabled);
+}
+
+void SlotRow::paintEvent(QPaintEvent* event) {
+    QPainter{this}.fillRect(event->rect(), toQColor(COLOR_WHITE));
+}
+
+}  // namespace harumo::qt

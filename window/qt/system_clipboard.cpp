@@ -1,0 +1,49 @@
+#include "window/qt/system_clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <utility>
+
+#include "window/qt/qt_text.h"
+#include "window/qt/x11_desktop.h"
+
+namespace harumo::qt {
+
+namespace {
+
+bool ownershipKnown() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform == QLatin1String("wayland");
+}
+
+}  // namespace
+
+Result putClipboardText(std::string_view utf8) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    auto* data = new QMimeData;
+    data->setText(toQString(utf8));
+    clipboard->setMimeData(data);
+    // Where ownership is known, an owner that kept the selection means nothing was put.
+    if (ownershipKnown() && !clipboard->ownsClipboard()) {
+        return Result::failure("another program kept the clipboard");
+    }
+    return Result::success();
+}
+
+ClipboardRead getClipboardText() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data != nullptr && data->hasText()) {
+        return ClipboardRead{ClipboardRead::Outcome::Text, toUtf8(data->text())};
+    }
+    // An owner that offered nothing at all did not answer in time: the clipboard may well hold
+    // text, so this is no reason to empty a slot.
+    const bool silent = data == nullptr || data->formats().isEmpty();
+    if (silent && clipboardOwner() == SelectionOwner::Present) {
+        return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
+    }
+    return ClipboardRead{ClipboardRead::Outcome::NoText, {}};
+}
+
+}  // namespace harumo::qt

@@ -1,0 +1,87 @@
+#include "window/qt/x11_desktop.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace harumo::qt {
+
+namespace {
+
+xcb_connection_t* xcbConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t* connection, std::string_view name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+    ReplyPtr<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(connection, cookie, nullptr),
+                                            &std::free};
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+bool hasAtom(xcb_get_property_reply_t* reply, xcb_atom_t wanted) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(xcb_atom_t));
+    for (int i = 0; i < count; ++i) {
+        if (atoms[i] == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void leaveOutOfTaskbar(QWidget& window) {
+    xcb_connection_t* connection = xcbConnection();
+    if (connection == nullptr) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) {
+        return;
+    }
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+    ReplyPtr<xcb_get_property_reply_t> current{xcb_get_property_reply(connection, cookie, nullptr),
+                                               &std::free};
+    if (current && hasAtom(current.get(), skipTaskbar)) {
+        return;
+    }
+    // Appending keeps whatever states Qt has already written.
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
+                        &skipTaskbar);
+    xcb_flush(connection);
+}
+
+SelectionOwner clipboardOwner() {
+    xcb_connection_t* connection = xcbConnection();
+    if (connection == nullptr) {
+        return SelectionOwner::Unknown;
+    }
+    const xcb_atom_t clipboard = atom(connection, "CLIPBOARD");
+    if (clipboard == XCB_ATOM_NONE) {
+        return SelectionOwner::Unknown;
+    }
+    ReplyPtr<xcb_get_selection_owner_reply_t> reply{
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard),
+                                      nullptr),
+        &std::free};
+    if (!reply) {
+        return SelectionOwner::Unknown;
+    }
+    return reply->owner != XCB_NONE ? SelectionOwner::Present : SelectionOwner::Absent;
+}
+
+}  // namespace harumo::qt
