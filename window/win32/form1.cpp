@@ -1,0 +1,311 @@
+#include "window/win32/form1.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "window/layout.h"
+#include "window/win32/control_ids.h"
+#include "window/win32/dpi.h"
+#include "window/win32/mouse_buttons.h"
+#include "window/win32/owner_drawn_button.h"
+#include "window/win32/resource_ids.h"
+#include "window/win32/text_convert.h"
+#include "window/win32/window_classes.h"
+
+namespace harumo::win32 {
+
+namespace {
+
+constexpr DWORD FORM1_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD FORM1_EX_STYLE = WS_EX_TOOLWINDOW;
+constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
+
+Result systemFailure(std::string_view what) {
+    return Result::failure(std::string{what} + " (error " + std::to_string(GetLastError()) + ")");
+}
+
+HICON programIcon(HINSTANCE instance) {
+    const HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(HARUMO_ICON_ID));
+    return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance, SlotFile file)
+    : instance_{instance},
+      background_{CreateSolidBrush(static_cast<COLORREF>(COLOR_GREEN))},
+      window_{*this, std::move(file)} {
+}
+
+Form1::~Form1() {
+    if (form1_ != nullptr) {
+        DestroyWindow(form1_);
+    }
+}
+
+Result Form1::start(int showCommand) {
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    icon_ = programIcon(instance_);
+    if (Result registered = registerWindowClasses(instance_, &Form1::wndProc, icon_); !registered) {
+        return registered;
+    }
+    if (Result created = createForm1(); !created) {
+        return created;
+    }
+    if (Result built = buildControls(); !built) {
+        return built;
+    }
+    const UINT dpi = dpiOf(form1_);
+    applyFont(dpi);
+    placeControls(dpi);
+    window_.onLoad();
+    ShowWindow(form1_, showCommand);
+    UpdateWindow(form1_);
+    return Result::success();
+}
+
+Result Form1::createForm1() {
+    const std::wstring title = widen(START_TITLE);
+    CreateWindowExW(FORM1_EX_STYLE, FORM1_CLASS, title.c_str(), FORM1_STYLE, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
+    if (form1_ == nullptr) {
+        return systemFailure("the window could not be created");
+    }
+    return Result::success();
+}
+
+HWND Form1::createChild(HWND parent, const wchar_t* windowClass, std::wstring_view text,
+                        DWORD style, DWORD exStyle, int id) {
+    const std::wstring caption{text};
+    return CreateWindowExW(exStyle, windowClass, caption.c_str(), style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+}
+
+Result Form1::buildControls() {
+    command2_ = createChild(form1_, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0,
+                            controlId({ControlKind::Command2, 0}));
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        Row& row = rows_[static_cast<std::size_t>(n)];
+        row.frame1 = createChild(form1_, FRAME1_CLASS, L"Frame1",
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                                 controlId({ControlKind::Frame1, n}));
+        row.comC = createChild(row.frame1, L"BUTTON", L"C", BUTTON_STYLE, 0,
+                               controlId({ControlKind::ComC, n}));
+        row.command1 = createChild(row.frame1, L"BUTTON", L"", BUTTON_STYLE, 0,
+                                   controlId({ControlKind::Command1, n}));
+        row.comP = createChild(row.frame1, L"BUTTON", widen(PASTE_CAPTION), BUTTON_STYLE, 0,
+                               controlId({ControlKind::ComP, n}));
+        row.text1 = createChild(row.frame1, L"EDIT", L"",
+                                WS_CHILD | WS_VISIBLE | WS_DISABLED | ES_MULTILINE, 0,
+                                controlId({ControlKind::Text1, n}));
+        if (row.text1 == nullptr) {
+            return systemFailure("the controls could not be created");
+        }
+        SendMessageW(row.text1, EM_SETLIMITTEXT, 0, 0);  // 0: as much as the system allows
+    }
+    text2_ = createChild(form1_, L"EDIT", L"",
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
+                             ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
+                         WS_EX_CLIENTEDGE, controlId({ControlKind::Text2, 0}));
+    if (command2_ == nullptr || text2_ == nullptr) {
+        return systemFailure("the controls could not be created");
+    }
+    return Result::success();
+}
+
+void Form1::placeControls(UINT dpi) {
+    const auto place = [dpi](HWND control, Place twips) {
+        const Place pixels = scaled(twips, dpi);
+        MoveWindow(control, pixels.left, pixels.top, pixels.width, pixels.height, TRUE);
+    };
+    const Place client = scaled(CLIENT_AREA, dpi);
+    const SIZE outer =
+        outerSize(SIZE{client.width, client.height}, FORM1_STYLE, FORM1_EX_STYLE, dpi);
+    SetWindowPos(form1_, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    place(command2_, COMMAND2_PLACE);
+    place(text2_, TEXT2_PLACE);
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        const Row& row = rows_[static_cast<std::size_t>(n)];
+        place(row.frame1, frame1Place(n));
+        place(row.comC, COMC_PLACE);
+        place(row.command1, COMMAND1_PLACE);
+        place(row.comP, COMP_PLACE);
+        place(row.text1, TEXT1_PLACE);
+    }
+}
+
+void Form1::applyFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    LOGFONTW font = metrics.lfMessageFont;
+    // The metrics are given for the system's DPI; the window may sit on another monitor.
+    const HDC screen = GetDC(nullptr);
+    const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), systemDpi > 0 ? systemDpi : 96);
+    font_.reset(CreateFontIndirectW(&font));
+    const auto setFont = [this](HWND control) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    };
+    setFont(command2_);
+    setFont(text2_);
+    for (const Row& row : rows_) {
+        setFont(row.comC);
+        setFont(row.command1);
+        setFont(row.comP);
+        setFont(row.text1);
+    }
+}
+
+LRESULT CALLBACK Form1::wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* form = static_cast<Form1*>(created->lpCreateParams);
+        form->form1_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->form1_ = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    // An exception must not unwind through the system's frames that called this procedure.
+    try {
+        return form->handleMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        form->stopOnError(error.what());
+    } catch (...) {
+        form->stopOnError("unknown error");
+    }
+    return 0;
+}
+
+LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            onCommand(wParam);
+            return 0;
+        case WM_DRAWITEM:
+            onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_SETCURSOR:
+            onSetCursor(reinterpret_cast<HWND>(wParam), HIWORD(lParam));
+            break;
+        case WM_MOUSEMOVE:
+            window_.onBackgroundMouseMove(mouseButtonsOf(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            onEraseBackground(reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_DPICHANGED:
+            onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_CLOSE:
+            onCloseRequest(CloseOrigin::User);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;  // never refused; the close sequence runs once the end is certain
+        case WM_ENDSESSION:
+            if (wParam != FALSE) {
+                onCloseRequest(CloseOrigin::SessionEnd);
+            }
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(outcome_.ok() ? 0 : 1);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(form1_, message, wParam, lParam);
+}
+
+void Form1::onCommand(WPARAM wParam) {
+    if (HIWORD(wParam) != BN_CLICKED) {
+        return;
+    }
+    const auto control = controlOf(LOWORD(wParam));
+    if (!control) {
+        return;
+    }
+    switch (control->kind) {
+        case ControlKind::ComC:
+            window_.onLockClick(control->row);
+            break;
+        case ControlKind::Command1:
+            window_.onCopyClick(control->row);
+            break;
+        case ControlKind::ComP:
+            window_.onPasteClick(control->row);
+            break;
+        case ControlKind::Command2:
+            window_.onTrayButtonClick();
+            break;
+        case ControlKind::Text2:
+        case ControlKind::Frame1:
+        case ControlKind::Text1:
+            break;
+    }
+}
+
+void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
+    const auto control = controlOf(static_cast<int>(item.CtlID));
+    if (control) {
+        drawButton(item, rows_[static_cast<std::size_t>(control->row)].color);
+    }
+}
+
+// Every pointer move over a child is announced to its ancestors with WM_SETCURSOR before the
+// child sees it, so the buttons need no subclassing for their hover hints.
+void Form1::onSetCursor(HWND underPointer, UINT mouseMessage) {
+    if (mouseMessage != WM_MOUSEMOVE) {
+        return;
+    }
+    const auto control = controlOf(GetDlgCtrlID(underPointer));
+    if (!control) {
+        return;
+    }
+    if (const auto button = hintedButton(control->kind)) {
+        window_.onButtonHover(*button);
+    }
+}
+
+void Form1::onEraseBackground(HDC dc) {
+    RECT client{};
+    GetClientRect(form1_, &client);
+    FillRect(dc, &client, background_.get());
+}
+
+void Form1::onDpiChanged(UINT dpi, const RECT& suggested) {
+    SetWindowPos(form1_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    applyFont(dpi);
+    placeControls(dpi);
+}
+
+void Form1::onCloseRequest(CloseOrigin origin) {
+    switch (window_.onCloseRequest(origin)) {
+        case AfterClose::Quit:
+            DestroyWindow(form1_);
+            break;
+        case AfterClose::KeepRunning:
+            break;
+    }
+}
+
+void Form1::stopOnError(std::string_view what) {
+    outcome_ = Result::failure(std::string{what});
+    reportOnConsole("harumo: " + std::string{what});
+    PostQuitMessage(1);
+}
+
+}  // namespace harumo::win32

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string_view>
+
+#include "store/result.h"
+#include "store/slot_board.h"
+#include "store/slot_file.h"
+#include "window/main_window.h"
+#include "window/win32/gdi_object.h"
+#include "window/window_ui.h"
+
+namespace harumo::win32 {
+
+// The program's window with the Windows API: builds the controls, hands their events to
+// MainWindow and carries out its requests.
+class Form1 final : public WindowUi {
+public:
+    Form1(HINSTANCE instance, SlotFile file);
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // Builds the window and its controls, runs the load sequence, then shows the window.
+    Result start(int showCommand);
+    // Why the window stopped early, once the message loop has ended.
+    const Result& outcome() const { return outcome_; }
+
+    void showRow(SlotIndex n, const RowLook& look) override;
+    void setTitle(std::string_view title) override;
+    void setTopmost(Topmost topmost) override;
+    Result putClipboardText(std::string_view text) override;
+    ClipboardRead getClipboardText() override;
+    void hideWindow() override;
+    void showWindow() override;
+    TrayIcon showTrayIcon() override;
+    void removeTrayIcon() override;
+    void beep() override;
+    void runPendingEvents() override;
+    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) override;
+    void reportOnConsole(std::string_view message) override;
+
+private:
+    struct Row {
+        HWND frame1 = nullptr;
+        HWND comC = nullptr;
+        HWND command1 = nullptr;
+        HWND comP = nullptr;
+        HWND text1 = nullptr;
+        Colorref color = COLOR_NORMAL;
+    };
+
+    static LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    Result createForm1();
+    Result buildControls();
+    HWND createChild(HWND parent, const wchar_t* windowClass, std::wstring_view text, DWORD style,
+                     DWORD exStyle, int id);
+    void placeControls(UINT dpi);
+    void applyFont(UINT dpi);
+
+    void onCommand(WPARAM wParam);
+    void onDrawItem(const DRAWITEMSTRUCT& item);
+    void onSetCursor(HWND underPointer, UINT mouseMessage);
+    void onEraseBackground(HDC dc);
+    void onDpiChanged(UINT dpi, const RECT& suggested);
+    void onCloseRequest(CloseOrigin origin);
+    void stopOnError(std::string_view what);
+
+    HINSTANCE instance_;
+    HICON icon_ = nullptr;
+    HWND form1_ = nullptr;
+    HWND command2_ = nullptr;
+    HWND text2_ = nullptr;
+    std::array<Row, SLOT_COUNT> rows_{};
+    GdiObject<HFONT> font_;
+    GdiObject<HBRUSH> background_;
+    Result outcome_ = Result::success();
+    MainWindow window_;  // last: it talks to the members above through WindowUi
+};
+
+}  // namespace harumo::win32

@@ -1,0 +1,93 @@
+// The requests of the window's behaviour, carried out with the Windows API.
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+
+#include "window/win32/clipboard.h"
+#include "window/win32/form1.h"
+#include "window/win32/message_loop.h"
+#include "window/win32/save_failure_prompt.h"
+#include "window/win32/text_convert.h"
+#include "window/win32/tray_record.h"
+
+namespace harumo::win32 {
+
+void Form1::showRow(SlotIndex n, const RowLook& look) {
+    Row& row = rows_[static_cast<std::size_t>(n)];
+    row.color = look.color;
+    SetWindowTextW(row.comC, widen(look.flag).c_str());
+    SetWindowTextW(row.command1, widen(look.label).c_str());
+    SetWindowTextW(row.text1, widen(window_.board().text(n)).c_str());
+    EnableWindow(row.comP, look.pasteEnabled ? TRUE : FALSE);
+    for (const HWND button : {row.comC, row.command1, row.comP}) {
+        InvalidateRect(button, nullptr, FALSE);
+    }
+}
+
+void Form1::setTitle(std::string_view title) {
+    SetWindowTextW(form1_, widen(title).c_str());
+}
+
+void Form1::setTopmost(Topmost topmost) {
+    HWND band = HWND_TOPMOST;
+    switch (topmost) {
+        case Topmost::On:
+            band = HWND_TOPMOST;
+            break;
+        case Topmost::Off:
+            band = HWND_NOTOPMOST;
+            break;
+    }
+    SetWindowPos(form1_, band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+Result Form1::putClipboardText(std::string_view text) {
+    return win32::putClipboardText(form1_, text);
+}
+
+ClipboardRead Form1::getClipboardText() {
+    return win32::getClipboardText(form1_);
+}
+
+void Form1::hideWindow() {
+    ShowWindow(form1_, SW_HIDE);
+}
+
+void Form1::showWindow() {
+    ShowWindow(form1_, SW_SHOW);
+}
+
+TrayIcon Form1::showTrayIcon() {
+    fillTrayRecord(form1_, icon_);
+    return Shell_NotifyIconA(NIM_ADD, &trayRecord) != 0 ? TrayIcon::Shown : TrayIcon::NotShown;
+}
+
+void Form1::removeTrayIcon() {
+    Shell_NotifyIconA(NIM_DELETE, &trayRecord);
+}
+
+void Form1::beep() {
+    MessageBeep(MB_OK);
+}
+
+void Form1::runPendingEvents() {
+    runPendingMessages();
+}
+
+SaveFailureChoice Form1::askAfterFailedSave(std::string_view path, std::string_view reason) {
+    return win32::askAfterFailedSave(form1_, path, reason);
+}
+
+// A GUI program has no console of its own: the message goes to the standard error that a
+// starting shell may have handed down, and to the debugger.
+void Form1::reportOnConsole(std::string_view message) {
+    const std::string line = std::string{message} + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    OutputDebugStringW(widen(line).c_str());
+}
+
+}  // namespace harumo::win32
