@@ -1,0 +1,188 @@
+#include "store/slot_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/store/slot_file_fixture.h"
+
+namespace harumo {
+namespace {
+
+using namespace std::string_literals;
+using testing::SlotFileTest;
+
+std::string dataFile(std::string_view k0Value) {
+    return "[DATA]\r\nK0=" + std::string{k0Value} + "\r\n";
+}
+
+std::string twentyUnlockedKeys(std::string_view lineEnd) {
+    std::string keys;
+    for (int n = 0; n < SLOT_COUNT; ++n) keys += "K" + std::to_string(n) + "=C" + std::string{lineEnd};
+    return keys;
+}
+
+TEST_F(SlotFileTest, NoFileLoadsAnEmptyBoardAndSaveCreatesTwentyUnlockedKeys) {
+    SlotBoard board;
+    board.setText(4, "left over");
+    SlotFile file{path()};
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    EXPECT_TRUE(board == SlotBoard{});
+    ASSERT_TRUE(file.saveSlots(board).ok());
+    EXPECT_EQ(fileBytes(), "[DATA]\r\n" + twentyUnlockedKeys("\r\n"));
+}
+
+TEST_F(SlotFileTest, SavesTheExampleBoardAsFlagPlusTextPerKey) {
+    SlotBoard board;
+    board.setText(1, "abc\r\ndef");
+    board.setLockState(1, LockState::LockedRed);
+    board.setText(2, "x");
+    board.setLockState(2, LockState::LockedGreen);
+    save(board);
+    std::string expected = "[DATA]\r\nK0=C\r\nK1=Rabc@[CRLF]def\r\nK2=Gx\r\n";
+    for (int n = 3; n < SLOT_COUNT; ++n) expected += "K" + std::to_string(n) + "=C\r\n";
+    EXPECT_EQ(fileBytes(), expected);
+}
+
+struct ValueCase {
+    const char* name;
+    std::string value;
+    LockState lock;
+    std::string text;
+    std::string savedAs;
+};
+
+TEST_F(SlotFileTest, AValueLoadsAsFlagAndTextAndSavesBackNormalised) {
+    const ValueCase cases[] = {
+        {"flag only", "R", LockState::LockedRed, "", "R"},
+        {"leading spaces of the text go", "G  two", LockState::LockedGreen, "two", "Gtwo"},
+        {"trailing spaces stay", "Cone  ", LockState::Unlocked, "one  ", "Cone  "},
+        {"two lines", "Cline1@[CRLF]line2", LockState::Unlocked, "line1\r\nline2",
+         "Cline1@[CRLF]line2"},
+        {"lone breaks", "Ga@[LF]b@[CR]c", LockState::LockedGreen, "a\nb\rc", "Ga@[LF]b@[CR]c"},
+        {"no flag loses its first character", "hello", LockState::Unlocked, "ello", "Cello"},
+        {"lower-case r unlocks", "rabc", LockState::Unlocked, "abc", "Cabc"},
+        {"empty value", "", LockState::Unlocked, "", "C"},
+        {"quoted value", "\"Rq\"", LockState::LockedRed, "q", "Rq"},
+        {"nul ends the text", "Cab\0cd"s, LockState::Unlocked, "ab", "Cab"},
+        {"a full-width flag is one character", "\xE3\x81\x82\xE3\x81\x84", LockState::Unlocked,
+         "\xE3\x81\x84", "C\xE3\x81\x84"},
+        {"ideographic space is no space", "C\xE3\x80\x80x", LockState::Unlocked, "\xE3\x80\x80x",
+         "C\xE3\x80\x80x"},
+        {"leading tab is kept", "C\tx", LockState::Unlocked, "\tx", "C\tx"},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dataFile(c.value));
+        const SlotBoard board = loaded();
+        EXPECT_EQ(board.lockState(0), c.lock);
+        EXPECT_EQ(board.text(0), c.text);
+        save(board);
+        const std::string expected = dataFile(c.savedAs);
+        EXPECT_EQ(fileBytes().substr(0, expected.size()), expected);
+    }
+}
+
+TEST_F(SlotFileTest, EveryTextSurvivesARestartByteForByteAndAddsNoLine) {
+    const std::string texts[] = {
+        "x\nK1=Rpwned",
+        "x\r\n[DATA]\r\nK2=Ghijacked",
+        "\r\r\n\n\r",
+        "ends in spaces  ",
+        "\"quoted\"",
+        "'single'",
+        "; not a comment",
+        "a=b=c",
+        "\xE3\x83\x8F\xE3\x83\xAB\xE3\x83\xA2 \xF0\x9F\x98\x80",
+        std::string(100'000, 'L') + "\nthe cut of old lies behind this line",
+        "@[\n]@",
+        "\t\ttabs",
+    };
+    SlotBoard board;
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        board.setText(n, texts[static_cast<std::size_t>(n) % std::size(texts)]);
+        board.setLockState(n, static_cast<LockState>(n % 3));
+    }
+    save(board);
+    EXPECT_TRUE(loaded() == board);
+    const std::string bytes = fileBytes();
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1 + SLOT_COUNT);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 1 + SLOT_COUNT);
+}
+
+TEST_F(SlotFileTest, MarksTypedIntoATextComeBackAsLineBreaks) {
+    SlotBoard board;
+    board.setText(0, "a@[CRLF]b");
+    save(board);
+    EXPECT_EQ(loaded().text(0), "a\r\nb");
+}
+
+TEST_F(SlotFileTest, ForeignContentKeepsEveryByte) {
+    const std::string before =
+        "\xEF\xBB\xBF; written by hand\n"
+        "[Window]\nleft=10\n\n"
+        "[data]\n"
+        "  k6 = \"Rsix\"\n"
+        "junk without equals \0 and a nul\n"s
+        "K0=Gzero\n"
+        "; a comment at the end\n"
+        "\n"
+        "[Other]\nname=\x93\xfa\x96\x7b\x8c\xea\n"
+        "[DATA]\nK1=ignored, second section\n";
+    writeFile(before);
+    SlotBoard board = loaded();
+    EXPECT_EQ(board.text(6), "six");
+    EXPECT_EQ(board.lockState(0), LockState::LockedGreen);
+    board.setText(6, "new six");
+    board.setText(0, "");
+    save(board);
+
+    std::string missing;
+    for (int n = 1; n < SLOT_COUNT; ++n) {
+        if (n != 6) missing += "K" + std::to_string(n) + "=C\n";
+    }
+    const std::string expected =
+        "\xEF\xBB\xBF; written by hand\n"
+        "[Window]\nleft=10\n\n"
+        "[data]\n"
+        "  k6 = Rnew six\n"
+        "junk without equals \0 and a nul\n"s
+        "K0=G\n"
+        "; a comment at the end\n" +
+        missing +
+        "\n"
+        "[Other]\nname=\x93\xfa\x96\x7b\x8c\xea\n"
+        "[DATA]\nK1=ignored, second section\n";
+    EXPECT_EQ(fileBytes(), expected);
+}
+
+TEST_F(SlotFileTest, AShiftJisFileOpensWithItsJapaneseAndKeepsItsOtherLines) {
+    const std::string otherLines = "[Other]\r\nname=\x93\xfa\x96\x7b\x8c\xea\r\n";
+    writeFile(
+        "[DATA]\r\n"
+        "K0=R\x83\x6e\x83\x8b\x83\x82\r\n"         // ハルモ
+        "K1=C\x95\x5c\x8e\xa6@[CRLF]\x87\x40\x81\x60\r\n"  // 表示, a line break, ①～ (code page 932 only)
+        "K2=G\xE6\x97\xA5\xE6\x9C\xAC\r\n" +        // 日本 in UTF-8: a line of this build
+        otherLines);
+    SlotBoard board = loaded();
+    EXPECT_EQ(board.lockState(0), LockState::LockedRed);
+    EXPECT_EQ(board.text(0), "\xE3\x83\x8F\xE3\x83\xAB\xE3\x83\xA2");
+    EXPECT_EQ(board.text(1), "\xE8\xA1\xA8\xE7\xA4\xBA\r\n\xE2\x91\xA0\xEF\xBD\x9E");
+    EXPECT_EQ(board.text(2), "\xE6\x97\xA5\xE6\x9C\xAC");
+    EXPECT_EQ(slotLabel(board.text(1)), "\xE8\xA1\xA8\xE7\xA4\xBA ... \xE2\x91\xA0\xEF\xBD\x9E");
+
+    save(board);
+    const std::string after = fileBytes();
+    EXPECT_NE(after.find("K0=R\xE3\x83\x8F\xE3\x83\xAB\xE3\x83\xA2\r\n"), std::string::npos);
+    EXPECT_NE(after.find(otherLines), std::string::npos) << "the foreign line keeps its bytes";
+    EXPECT_TRUE(loaded() == board);
+}
+
+TEST_F(SlotFileTest, BytesNoCodePageKnowsLoadAsReplacementCharacters) {
+    writeFile("[DATA]\nK0=Ca\xFF" "b\x81\n");
+    EXPECT_EQ(loaded().text(0), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace harumo
