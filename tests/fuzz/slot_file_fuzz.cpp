@@ -1,0 +1,62 @@
+// Any bytes as date.ini: loading and saving never crash, a load after the save gives the board
+// the first load gave, and saving that board again changes no byte.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include "store/slot_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// On tmpfs where there is one: the save's flushes to disk cost nothing there. Removed at exit.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code ec;
+        const std::filesystem::path shm{"/dev/shm"};
+        const std::filesystem::path base =
+            std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+        folder_ = base / ("harumo-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::filesystem::path file() const { return folder_ / "date.ini"; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const ScratchFolder folder;
+    static const std::filesystem::path path = folder.file();
+    harumo::testing::writeBytes(path, {reinterpret_cast<const char*>(data), size});
+
+    harumo::SlotFile file{path};
+    harumo::SlotBoard first;
+    check(file.loadSlots(first).ok());
+    check(file.saveSlots(first).ok());
+    const std::string saved = harumo::testing::readBytes(path);
+
+    harumo::SlotBoard second;
+    check(file.loadSlots(second).ok());
+    check(second == first);
+    check(file.saveSlots(second).ok());
+    check(harumo::testing::readBytes(path) == saved);
+    return 0;
+}
