@@ -1,16 +1,48 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine, in the prefix "wineprefix" of the build directory that holds
-# the current directory (ctest starts each test inside the build tree), made on first use.
+# Runs a Windows program under Wine, the way the tests need it: a Japanese locale, so that the
+# ANSI code page is 932, and a Wine prefix of the build directory's own. The locale and a template
+# prefix are made on first use inside the build directory ($HARUMO_BUILD_DIR, or the one that
+# holds the current directory, as for ctest). Each prefix given in WINEPREFIX that does not exist
+# yet is cloned from the template with hard links, which takes a moment instead of a wineboot.
+#   run_in_wine.sh --prepare     only make the locale and the template
 set -euo pipefail
-build=$PWD
+build=${HARUMO_BUILD_DIR:-$PWD}
 while [ "$build" != / ] && [ ! -f "$build/CMakeCache.txt" ]; do build=$(dirname "$build"); done
 [ -f "$build/CMakeCache.txt" ] || { echo "run_in_wine.sh: not inside a build directory" >&2; exit 2; }
-export WINEPREFIX=${WINEPREFIX:-$build/wineprefix}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+build=$(cd "$build" && pwd)
+state=$build/wine
+mkdir -p "$state"
+
+export LOCPATH=$state/locale
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+template=$state/template
+
+prepare() {
+  if [ ! -d "$LOCPATH/ja_JP.UTF-8" ]; then
+    mkdir -p "$LOCPATH"
+    localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" 2>/dev/null || [ -d "$LOCPATH/ja_JP.UTF-8" ]
+  fi
+  if [ ! -f "$template/system.reg" ]; then
+    rm -rf "$template"
+    WINEPREFIX=$template wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$template wineserver -w
+  fi
+}
+
+clone() {  # the registry is rewritten by its own wineserver, so it gets copies, not links
+  local target=$1
+  rm -rf "$target.partial"
+  cp -al "$template" "$target.partial"
+  for reg in "$template"/*.reg; do cp --remove-destination "$reg" "$target.partial/"; done
+  mv "$target.partial" "$target"
+}
+
+( flock 9; prepare ) 9>"$state/lock"
+[ "${1:-}" = --prepare ] && exit 0
+
+export WINEPREFIX=${WINEPREFIX:-$state/unit}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  ( flock 9
-    [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i && wineserver -w; } >/dev/null 2>&1
-  ) 9>"$build/wineprefix.lock"
+  ( flock 9; [ -f "$WINEPREFIX/system.reg" ] || clone "$WINEPREFIX" ) 9>"$state/lock"
 fi
 exec wine "$@"

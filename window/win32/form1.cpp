@@ -230,7 +230,10 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Form1::onCommand(WPARAM wParam) {
-    if (HIWORD(wParam) != BN_CLICKED) {
+    // An owner-drawn button reports the second of two quick clicks as a double click; each
+    // is a click all the same.
+    const WORD notification = HIWORD(wParam);
+    if (notification != BN_CLICKED && notification != BN_DOUBLECLICKED) {
         return;
     }
     const auto control = controlOf(LOWORD(wParam));

@@ -1,0 +1,72 @@
+"""The window of harumo.exe under Wine: its title, its rows painted from a Shift_JIS slot file,
+the lock button's cycle, the greyed paste button of a locked row, the hover hints, and the close
+box writing the file back in code page 932."""
+
+import time
+import unittest
+
+import wine_harumo as wh
+
+SLOT_FILE = "[DATA]\r\nK0=Cハルモ\r\nK1=Rabc@[CRLF]def\r\nK2=Gx\r\n".encode("cp932")
+BLACK = (0, 0, 0)
+
+
+def settle():
+    time.sleep(0.3)
+
+
+class WindowTest(wh.HarumoCase):
+    date_ini = SLOT_FILE
+
+    def assert_row(self, row, colour, paste_enabled):
+        wh.dt.wait_until(lambda: self.harumo.row_colours(row) == [colour] * 3,
+                         f"row {row} in {colour}")
+        strokes = self.harumo.caption_colours("ComP", row)
+        self.assertTrue(strokes, "the P is drawn")
+        self.assertEqual(BLACK in strokes, paste_enabled, f"row {row}'s P: {strokes}")
+
+    def test_1_starts_with_its_title_and_a_tool_window_frame(self):
+        self.assertEqual(self.harumo.title(), wh.START_TITLE)
+        _, _, width, height = self.desk.geometry(self.harumo.window)
+        self.assertGreater(width, 183)
+        self.assertGreater(height, 386)
+
+    def test_2_rows_show_the_lock_states_of_the_file(self):
+        self.assert_row(0, wh.GREY, paste_enabled=True)
+        self.assert_row(1, wh.RED, paste_enabled=False)
+        self.assert_row(2, wh.GREEN, paste_enabled=False)
+        for row in (3, 19):
+            self.assert_row(row, wh.GREY, paste_enabled=True)
+
+    def test_3_lock_button_cycles_red_green_grey(self):
+        for colour, paste_enabled in ((wh.RED, False), (wh.GREEN, False), (wh.GREY, True),
+                                      (wh.RED, False)):
+            self.harumo.click("ComC", 5)
+            self.assert_row(5, colour, paste_enabled)
+
+    def test_4_hints_follow_the_kind_of_button(self):
+        paste = "データを貼り付ける"
+        for kind, row, title in (("ComP", 3, paste), ("ComP", 7, paste),
+                                 ("Command1", 7, "データを取得する"), ("ComP", 7, paste),
+                                 ("ComC", 12, "色を変える (ロックor非ロック)"),
+                                 ("Command2", 0, "タスクトレイへ移動")):
+            self.harumo.hover(kind, row)
+            self.harumo.wait_title(title)
+
+    def test_5_hint_stays_over_the_scratch_box(self):
+        self.harumo.hover("ComC", 4)
+        self.harumo.wait_title("色を変える (ロックor非ロック)")
+        self.desk.pointer_rest(*self.harumo.on_screen(wh.layout.centre(wh.layout.TEXT2)))
+        settle()
+        self.assertEqual(self.harumo.title(), "色を変える (ロックor非ロック)")
+
+    def test_9_close_box_saves_in_code_page_932(self):
+        self.assertEqual(self.harumo.close_and_wait(), 0)
+        saved = self.harumo.read_slot_file()
+        expected = ["[DATA]", "K0=Cハルモ", "K1=Rabc@[CRLF]def", "K2=Gx", "K3=C", "K4=C",
+                    "K5=R"] + [f"K{n}=C" for n in range(6, 20)]
+        self.assertEqual(saved, ("\r\n".join(expected) + "\r\n").encode("cp932"))
+
+
+if __name__ == "__main__":
+    wh.main()

@@ -1,0 +1,177 @@
+"""harumo.exe under Wine on a throwaway desktop (tests/e2e/desktop.py): a private copy of the
+program in a folder of its own, a Wine prefix of its own cloned from the build directory's
+template, and the places of its controls on the screen."""
+
+import argparse
+import os
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+import desktop as dt  # noqa: E402
+import harumo_layout as layout  # noqa: E402
+
+START_TITLE = "ハルモ Ver.1.0"
+RUNNER = os.path.join(HERE, "run_in_wine.sh")
+STARTUP_TIMEOUT = 60.0
+
+GREY = (0xE0, 0xE0, 0xE0)
+RED = (0xFF, 0x00, 0x00)
+GREEN = (0x80, 0xFF, 0x80)
+
+_options = argparse.Namespace(exe=None, build=None)
+
+
+def main():
+    """Runs the unittest cases of the calling script: --exe harumo.exe --build <build dir>."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--build", required=True)
+    known, rest = parser.parse_known_args()
+    _options.exe = os.path.abspath(known.exe)
+    _options.build = os.path.abspath(known.build)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+class Harumo:
+    """One run of the program. folder: the name of the folder that holds the exe;
+    date_ini: bytes of a slot file to put beside it first."""
+
+    def __init__(self, desk, folder="harumo", date_ini=None):
+        self.desk = desk
+        self.folder = os.path.join(desk.workdir, folder)
+        self.exe = dt.copy_program(_options.exe, self.folder)
+        self.slot_file = os.path.join(self.folder, "date.ini")
+        if date_ini is not None:
+            with open(self.slot_file, "wb") as file:
+                file.write(date_ini)
+        self.prefix = os.path.join(desk.workdir, "wineprefix")
+        self.env = {"HARUMO_BUILD_DIR": _options.build, "WINEPREFIX": self.prefix}
+        self.process = desk.start([RUNNER, self.exe], cwd=self.folder, extra_env=self.env,
+                                  log_name="harumo")
+        self.window = desk.wait_window(name="^" + START_TITLE + "$", timeout=STARTUP_TIMEOUT)
+        dt.wait_until(lambda: self.client_image().pixel(*self._inside("ComC", 19)) != (0, 0, 0),
+                      "the rows to be painted")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        subprocess.run(["wineserver", "-k"], env={**self.desk.env, **self.env},
+                       stderr=subprocess.DEVNULL, check=False)
+
+    # -- where things are ------------------------------------------------------------------------
+
+    def client_origin(self):
+        """The client area's top-left corner on the screen: Wine draws the frame itself, with
+        equal borders left, right and below."""
+        x, y, width, height = self.desk.geometry(self.window)
+        _, _, client_width, client_height = layout.CLIENT
+        border = (width - client_width) // 2
+        return x + border, y + height - client_height - border
+
+    def on_screen(self, point):
+        left, top = self.client_origin()
+        return left + point[0], top + point[1]
+
+    def button_centre(self, kind, row=0):
+        place = layout.COMMAND2 if kind == "Command2" else layout.button(kind, row)
+        return self.on_screen(layout.centre(place))
+
+    def _inside(self, kind, row):
+        left, top, _, _ = layout.inside(layout.button(kind, row))
+        return left, top
+
+    def tray_icon_centre(self):
+        icons = self.desk.tray_icons()
+        if len(icons) != 1:
+            return None
+        _, x, y, width, height = icons[0]
+        return x + width // 2, y + height // 2
+
+    def client_image(self):
+        return _ClientImage(self.desk.capture(self.window), self.client_origin(),
+                            self.desk.geometry(self.window))
+
+    def button_pixels(self, kind, row):
+        """The pixels well inside a button, clear of its edges and of its neighbours."""
+        left, top, width, height = layout.inside(layout.button(kind, row))
+        image = self.client_image()
+        return [image.pixel(left + i, top + j) for j in range(height) for i in range(width)]
+
+    def back_colour(self, kind, row):
+        pixels = self.button_pixels(kind, row)
+        return max(set(pixels), key=pixels.count)
+
+    def row_colours(self, row):
+        return [self.back_colour(kind, row) for kind in ("ComC", "Command1", "ComP")]
+
+    def caption_colours(self, kind, row):
+        """The colours of the caption's strokes: what is neither the back colour nor a blend
+        into it."""
+        back = self.back_colour(kind, row)
+        return {p for p in self.button_pixels(kind, row)
+                if sum(abs(a - b) for a, b in zip(p, back)) > 160}
+
+    # -- what a hand does ------------------------------------------------------------------------
+
+    def click(self, kind, row=0, button=1):
+        self.click_at(self.button_centre(kind, row), button)
+
+    def click_at(self, point, button=1):
+        # desktop.click's synchronous move waits in vain when the pointer is already there.
+        self.desk.pointer_rest(*point, steps=1)
+        subprocess.run(["xdotool", "click", str(button)], env=self.desk.env, check=True)
+
+    def hover(self, kind, row=0):
+        self.desk.pointer_rest(*self.button_centre(kind, row))
+
+    def title(self):
+        return self.desk.title(self.window)
+
+    def wait_title(self, title):
+        return dt.wait_until(lambda: self.title() == title, f"the title {title!r}")
+
+    def close_and_wait(self, timeout=30.0):
+        self.desk.close_window(self.window)
+        dt.wait_until(lambda: self.process.poll() is not None, "the program to end", timeout)
+        return self.process.returncode
+
+    def read_slot_file(self):
+        with open(self.slot_file, "rb") as file:
+            return file.read()
+
+
+class _ClientImage:
+    def __init__(self, image, origin, geometry):
+        self._image = image
+        self._dx = origin[0] - geometry[0]
+        self._dy = origin[1] - geometry[1]
+
+    def pixel(self, x, y):
+        return self._image.pixel(x + self._dx, y + self._dy)
+
+
+class HarumoCase(unittest.TestCase):
+    """A desktop with a tray, and one run of the program for the whole class."""
+
+    tray = True
+    folder = "harumo"
+    date_ini = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desk = dt.Desktop(tray=cls.tray)
+        try:
+            cls.harumo = Harumo(cls.desk, folder=cls.folder, date_ini=cls.date_ini)
+        except BaseException:
+            cls.desk.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.harumo.stop()
+        cls.desk.stop()
