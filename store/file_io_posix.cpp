@@ -36,7 +36,7 @@ private:
 };
 
 bool readAll(int fd, std::string& bytes, std::size_t expected) {
-    bytes.resize(expected);
+    bytes.resize(expected + 1);  // room to see the end of the file without growing the buffer
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "store/byte_scan.h"
+#include "store/line_breaks.h"
 #include "store/slot_file.h"
 
 namespace harumo {
@@ -14,9 +15,8 @@ constexpr std::string_view MARK_CR = "@[CR]";
 
 }  // namespace
 
-std::string encodeLineBreaks(std::string_view text) {
-    std::string stored;
-    stored.reserve(text.size());
+void appendEncodedLineBreaks(std::string& stored, std::string_view text) {
+    stored.reserve(stored.size() + text.size() + text.size() / 8);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t at = findLineBreak(text, pos);
@@ -30,6 +30,11 @@ std::string encodeLineBreaks(std::string_view text) {
             pos = at + 1;
         }
     }
+}
+
+std::string encodeLineBreaks(std::string_view text) {
+    std::string stored;
+    appendEncodedLineBreaks(stored, text);
     return stored;
 }
 

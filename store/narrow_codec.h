@@ -16,6 +16,9 @@ public:
     virtual std::string toUtf8(std::string_view legacy) const = 0;
     // A value about to be written, from UTF-8 to the bytes stored in the file.
     virtual std::string fromUtf8(std::string_view utf8) const = 0;
+    // fromUtf8 in place. A codec that stores UTF-8 as it is overrides this with nothing, which
+    // spares a copy of every value at each save.
+    virtual void fromUtf8InPlace(std::string& text) const { text = fromUtf8(text); }
 };
 
 // The codec of this build: on Linux, Shift_JIS (code page 932) in, UTF-8 out; on Windows, the

@@ -8,6 +8,7 @@
 
 #include "store/file_io.h"
 #include "store/ini_profile.h"
+#include "store/line_breaks.h"
 #include "store/utf8.h"
 
 namespace harumo {
@@ -40,7 +41,7 @@ Slot slotFrom(const IniValue& found, const NarrowCodec& codec) {
 
 std::string valueOf(const SlotBoard& board, SlotIndex n) {
     std::string value{flagOf(board.lockState(n))};
-    value += encodeLineBreaks(board.text(n));
+    appendEncodedLineBreaks(value, board.text(n));
     return value;
 }
 
@@ -86,7 +87,8 @@ Result SlotFile::saveSlots(const SlotBoard& board) {
     std::vector<IniEntry> entries;
     entries.reserve(SLOT_COUNT);
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
-        values.push_back(codec_->fromUtf8(valueOf(board, n)));
+        values.push_back(valueOf(board, n));
+        codec_->fromUtf8InPlace(values.back());
         entries.push_back(IniEntry{KEYS[static_cast<std::size_t>(n)], values.back()});
     }
     return replaceFile(path_, writeIniValues(old.bytes, SECTION, entries));

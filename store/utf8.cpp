@@ -1,5 +1,7 @@
 #include "store/utf8.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace harumo {
@@ -19,23 +21,32 @@ struct LeadRule {
     char32_t bits;
 };
 
-LeadRule ruleOf(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF, lead & 0x1Fu};
-    if (lead == 0xE0) return {3, 0xA0, 0xBF, lead & 0x0Fu};
-    if (lead == 0xED) return {3, 0x80, 0x9F, lead & 0x0Fu};
-    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF, lead & 0x0Fu};
-    if (lead == 0xF0) return {4, 0x90, 0xBF, lead & 0x07u};
-    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF, lead & 0x07u};
-    if (lead == 0xF4) return {4, 0x80, 0x8F, lead & 0x07u};
+constexpr LeadRule computeRule(unsigned lead) {
+    const auto byte = static_cast<unsigned char>(lead);
+    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF, byte & 0x1Fu};
+    if (lead == 0xE0) return {3, 0xA0, 0xBF, byte & 0x0Fu};
+    if (lead == 0xED) return {3, 0x80, 0x9F, byte & 0x0Fu};
+    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF, byte & 0x0Fu};
+    if (lead == 0xF0) return {4, 0x90, 0xBF, byte & 0x07u};
+    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF, byte & 0x07u};
+    if (lead == 0xF4) return {4, 0x80, 0x8F, byte & 0x07u};
     return {0, 0, 0, 0};
 }
 
+constexpr auto RULES = [] {
+    std::array<LeadRule, 256> rules{};
+    for (unsigned lead = 0; lead < 256; ++lead) rules[lead] = computeRule(lead);
+    return rules;
+}();
+
 }  // namespace
 
-CodePoint codePointAt(std::string_view text, std::size_t pos) {
+namespace {
+
+inline CodePoint decodeAt(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) return CodePoint{lead, 1, true};
-    const LeadRule rule = ruleOf(lead);
+    const LeadRule& rule = RULES[lead];
     if (rule.length == 0 || text.size() - pos < rule.length) return invalid();
     const auto second = static_cast<unsigned char>(text[pos + 1]);
     if (second < rule.secondMin || second > rule.secondMax) return invalid();
@@ -48,21 +59,40 @@ CodePoint codePointAt(std::string_view text, std::size_t pos) {
     return CodePoint{value, rule.length, true};
 }
 
+}  // namespace
+
+CodePoint codePointAt(std::string_view text, std::size_t pos) { return decodeAt(text, pos); }
+
 bool isValidUtf8(std::string_view text) {
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
     std::size_t pos = 0;
     const std::size_t size = text.size();
     while (pos < size) {
-        // Long values are mostly ASCII: test eight bytes at a time.
-        while (size - pos >= 8) {
+        // Slot texts are mostly ASCII: skip it eight bytes at a time, up to the first high bit.
+        if (size - pos >= 8) {
             std::uint64_t word;
             std::memcpy(&word, text.data() + pos, sizeof word);
-            if ((word & 0x8080808080808080ull) != 0) break;
-            pos += 8;
+            if (const std::uint64_t high = word & HIGH_BITS; high == 0) {
+                pos += 8;
+                continue;
+            } else if constexpr (std::endian::native == std::endian::little) {
+                pos += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+            }
         }
-        if (pos >= size) break;
-        const CodePoint c = codePointAt(text, pos);
-        if (!c.valid) return false;
-        pos += c.length;
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80) {
+            ++pos;
+            continue;
+        }
+        // Only the checks of decodeAt, without building the value.
+        const LeadRule& rule = RULES[lead];
+        if (rule.length == 0 || size - pos < rule.length) return false;
+        const auto second = static_cast<unsigned char>(text[pos + 1]);
+        if (second < rule.secondMin || second > rule.secondMax) return false;
+        for (std::size_t i = 2; i < rule.length; ++i) {
+            if (!isContinuation(static_cast<unsigned char>(text[pos + i]))) return false;
+        }
+        pos += rule.length;
     }
     return true;
 }
