@@ -20,6 +20,8 @@ inline std::size_t findLineBreak(std::string_view text, std::size_t pos) {
     return pos + crAt;
 }
 
-inline bool isLineBreakByte(char c) { return c == '\r' || c == '\n'; }
+inline bool isLineBreakByte(char c) {
+    return c == '\r' || c == '\n';
+}
 
 }  // namespace harumo

@@ -26,7 +26,8 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
@@ -39,11 +40,15 @@ bool readAll(int fd, std::string& bytes, std::size_t expected) {
     bytes.resize(expected + 1);  // room to see the end of the file without growing the buffer
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() + 65536);  // the file grew
         const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
         filled += static_cast<std::size_t>(got);
     }
     bytes.resize(filled);
@@ -53,8 +58,10 @@ bool readAll(int fd, std::string& bytes, std::size_t expected) {
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return false;
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
     return true;
@@ -62,7 +69,8 @@ bool writeAll(int fd, std::string_view bytes) {
 
 std::filesystem::path followLink(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec)) return path;
+    if (!std::filesystem::is_symlink(path, ec))
+        return path;
     std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
     return ec ? path : target;
 }
@@ -78,7 +86,8 @@ Descriptor createTemporary(const std::filesystem::path& target, std::filesystem:
         name = target;
         name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return Descriptor{fd};
+        if (fd >= 0 || errno != EEXIST)
+            return Descriptor{fd};
     }
     errno = EEXIST;
     return Descriptor{-1};
@@ -87,7 +96,8 @@ Descriptor createTemporary(const std::filesystem::path& target, std::filesystem:
 // Makes the rename itself survive a power cut. Some file systems cannot sync a folder.
 Result syncFolder(const std::filesystem::path& folder) {
     Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.get() < 0) return Result::failure(describe("cannot open the folder", folder, errno));
+    if (dir.get() < 0)
+        return Result::failure(describe("cannot open the folder", folder, errno));
     if (::fsync(dir.get()) != 0 && errno != EINVAL) {
         return Result::failure(describe("cannot flush the folder", folder, errno));
     }
@@ -99,8 +109,10 @@ Result writeTemporary(int fd, const std::filesystem::path& name, std::string_vie
     if (old && ::fchmod(fd, old->st_mode & 07777) != 0) {
         return Result::failure(describe("cannot set the permissions of", name, errno));
     }
-    if (!writeAll(fd, bytes)) return Result::failure(describe("cannot write", name, errno));
-    if (::fsync(fd) != 0) return Result::failure(describe("cannot flush", name, errno));
+    if (!writeAll(fd, bytes))
+        return Result::failure(describe("cannot write", name, errno));
+    if (::fsync(fd) != 0)
+        return Result::failure(describe("cannot flush", name, errno));
     return Result::success();
 }
 
@@ -110,7 +122,8 @@ FileRead readWholeFile(const std::filesystem::path& path) {
     // O_NONBLOCK: a FIFO of that name must not hang the start.
     Descriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (fd.get() < 0) {
-        if (errno == ENOENT) return {FileRead::Outcome::Missing, {}, {}};
+        if (errno == ENOENT)
+            return {FileRead::Outcome::Missing, {}, {}};
         return {FileRead::Outcome::Failed, {}, describe("cannot open", path, errno)};
     }
     struct stat info {};
@@ -137,7 +150,8 @@ Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
 
     std::filesystem::path temporary;
     Descriptor fd = createTemporary(target, temporary);
-    if (fd.get() < 0) return Result::failure(describe("cannot create", temporary, errno));
+    if (fd.get() < 0)
+        return Result::failure(describe("cannot create", temporary, errno));
 
     Result written = writeTemporary(fd.get(), temporary, bytes, hadFile ? &old : nullptr);
     if (written && ::close(fd.release()) != 0) {

@@ -12,7 +12,8 @@ namespace harumo {
 namespace {
 
 std::string utf8Of(std::wstring_view wide) {
-    if (wide.empty()) return {};
+    if (wide.empty())
+        return {};
     const int size = static_cast<int>(wide.size());
     const int needed =
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
@@ -32,7 +33,8 @@ std::string describe(std::string_view what, const std::filesystem::path& path, D
     }
     std::string reason = std::string{what} + " " + utf8Of(path.native()) + ": " + utf8Of(text) +
                          " (error " + std::to_string(error) + ")";
-    if (message) LocalFree(message);
+    if (message)
+        LocalFree(message);
     return reason;
 }
 
@@ -42,7 +44,8 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     ~Handle() {
-        if (valid()) CloseHandle(h_);
+        if (valid())
+            CloseHandle(h_);
     }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
     HANDLE get() const { return h_; }
@@ -56,8 +59,10 @@ bool readAll(HANDLE file, std::string& bytes) {
     char buffer[65536];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return false;
-        if (got == 0) return true;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr))
+            return false;
+        if (got == 0)
+            return true;
         bytes.append(buffer, got);
     }
 }
@@ -66,7 +71,8 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD put = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &put, nullptr)) return false;
+        if (!WriteFile(file, bytes.data(), chunk, &put, nullptr))
+            return false;
         bytes.remove_prefix(put);
     }
     return true;
@@ -76,11 +82,12 @@ Handle createTemporary(const std::filesystem::path& target, std::filesystem::pat
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = target;
-        name += L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(counter++);
+        name +=
+            L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
         HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return Handle{h};
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return Handle{h};
     }
     SetLastError(ERROR_FILE_EXISTS);
     return Handle{INVALID_HANDLE_VALUE};
@@ -98,7 +105,8 @@ FileRead readWholeFile(const std::filesystem::path& path) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (!file.valid()) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND) return {FileRead::Outcome::Missing, {}, {}};
+        if (error == ERROR_FILE_NOT_FOUND)
+            return {FileRead::Outcome::Missing, {}, {}};
         return {FileRead::Outcome::Failed, {}, describe("cannot open", path, error)};
     }
     FileRead read{FileRead::Outcome::Read, {}, {}};
@@ -112,7 +120,8 @@ FileRead readWholeFile(const std::filesystem::path& path) {
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::path temporary;
     Handle file = createTemporary(path, temporary);
-    if (!file.valid()) return Result::failure(describe("cannot create", temporary, GetLastError()));
+    if (!file.valid())
+        return Result::failure(describe("cannot create", temporary, GetLastError()));
     if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get())) {
         const DWORD error = GetLastError();
         CloseHandle(file.release());

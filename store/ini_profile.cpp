@@ -10,20 +10,26 @@ namespace {
 
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
 }
 
 // One line of the file as offsets into it: content [begin, end), its line break [end, next).
@@ -36,14 +42,17 @@ struct Line {
 class LineReader {
 public:
     explicit LineReader(std::string_view file) : file_{file} {
-        if (file_.starts_with(UTF8_BOM)) pos_ = UTF8_BOM.size();
+        if (file_.starts_with(UTF8_BOM))
+            pos_ = UTF8_BOM.size();
     }
 
     std::optional<Line> next() {
-        if (pos_ >= file_.size()) return std::nullopt;
+        if (pos_ >= file_.size())
+            return std::nullopt;
         Line line{pos_, findLineBreak(file_, pos_), 0};
         line.next = line.end;
-        while (line.next < file_.size() && isLineBreakByte(file_[line.next])) ++line.next;
+        while (line.next < file_.size() && isLineBreakByte(file_[line.next]))
+            ++line.next;
         pos_ = line.next;
         return line;
     }
@@ -63,18 +72,24 @@ struct ParsedLine {
 
 ParsedLine parseLine(std::string_view content) {
     std::size_t start = 0;
-    while (start < content.size() && isBlank(content[start])) ++start;
-    if (start == content.size()) return {LineKind::Blank, {}};
+    while (start < content.size() && isBlank(content[start]))
+        ++start;
+    if (start == content.size())
+        return {LineKind::Blank, {}};
     if (content[start] == '[') {
         const std::size_t close = content.find(']', start + 1);
-        if (close == std::string_view::npos) return {LineKind::Other, {}};
+        if (close == std::string_view::npos)
+            return {LineKind::Other, {}};
         return {LineKind::Section, trimmed(content.substr(start + 1, close - start - 1))};
     }
-    if (content[start] == ';') return {LineKind::Other, {}};
+    if (content[start] == ';')
+        return {LineKind::Other, {}};
     const std::size_t equals = content.find('=', start);
-    if (equals == std::string_view::npos) return {LineKind::Other, {}};
+    if (equals == std::string_view::npos)
+        return {LineKind::Other, {}};
     std::size_t valueBegin = equals + 1;
-    while (valueBegin < content.size() && isBlank(content[valueBegin])) ++valueBegin;
+    while (valueBegin < content.size() && isBlank(content[valueBegin]))
+        ++valueBegin;
     return {LineKind::Key, trimmed(content.substr(start, equals - start)), valueBegin};
 }
 
@@ -94,8 +109,8 @@ struct KeyHit {
 
 struct SectionScan {
     bool found = false;
-    std::size_t insertAt = 0;        // just past the line break of the section's last non-blank line
-    bool insertNeedsBreak = false;   // that line ends the file without a line break
+    std::size_t insertAt = 0;       // just past the line break of the section's last non-blank line
+    bool insertNeedsBreak = false;  // that line ends the file without a line break
     std::vector<std::optional<KeyHit>> hits;
 };
 
@@ -109,14 +124,19 @@ SectionScan scanSection(std::string_view file, std::string_view section, std::si
     while (const std::optional<Line> line = reader.next()) {
         const ParsedLine parsed = parseLine(file.substr(line->begin, line->end - line->begin));
         if (parsed.kind == LineKind::Section) {
-            if (scan.found) break;
+            if (scan.found)
+                break;
             scan.found = sameName(parsed.name, section);
-            if (scan.found) lastFilled = line;
+            if (scan.found)
+                lastFilled = line;
             continue;
         }
-        if (!scan.found) continue;
-        if (parsed.kind != LineKind::Blank) lastFilled = line;
-        if (parsed.kind != LineKind::Key) continue;
+        if (!scan.found)
+            continue;
+        if (parsed.kind != LineKind::Blank)
+            lastFilled = line;
+        if (parsed.kind != LineKind::Key)
+            continue;
         for (std::size_t k = 0; k < keyCount; ++k) {
             if (!scan.hits[k] && sameName(parsed.name, keyOf(k))) {
                 scan.hits[k] = KeyHit{line->begin, line->begin + parsed.valueBegin, line->end};
@@ -136,8 +156,10 @@ SectionScan scanSection(std::string_view file, std::string_view section, std::si
 
 std::string_view lineBreakOf(std::string_view file) {
     const std::size_t at = findLineBreak(file, 0);
-    if (at == file.size()) return "\r\n";
-    if (file[at] == '\n') return "\n";
+    if (at == file.size())
+        return "\r\n";
+    if (file[at] == '\n')
+        return "\n";
     return at + 1 < file.size() && file[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
@@ -151,7 +173,8 @@ std::string applied(std::string_view file, std::vector<Edit>& edits) {
     std::sort(edits.begin(), edits.end(),
               [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
     std::size_t size = file.size();
-    for (const Edit& e : edits) size += e.text.size();
+    for (const Edit& e : edits)
+        size += e.text.size();
     std::string out;
     out.reserve(size);
     std::size_t pos = 0;
@@ -173,8 +196,10 @@ std::vector<std::optional<IniValue>> readIniValues(std::string_view file, std::s
     std::vector<std::optional<IniValue>> values(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (const auto& hit = scan.hits[k]) {
-            const std::string_view value = file.substr(hit->valueBegin, hit->lineEnd - hit->valueBegin);
-            const std::string_view line = file.substr(hit->lineBegin, hit->lineEnd - hit->lineBegin);
+            const std::string_view value =
+                file.substr(hit->valueBegin, hit->lineEnd - hit->valueBegin);
+            const std::string_view line =
+                file.substr(hit->lineBegin, hit->lineEnd - hit->lineBegin);
             values[k] = IniValue{unquoted(value), line};
         }
     }
@@ -198,13 +223,15 @@ std::string writeIniValues(std::string_view file, std::string_view section,
     }
     std::string tail;
     if (!scan.found) {
-        if (!file.empty() && !isLineBreakByte(file.back())) tail += lineBreak;
+        if (!file.empty() && !isLineBreakByte(file.back()))
+            tail += lineBreak;
         ((tail += '[') += section) += ']';
         tail += lineBreak;
         tail += added;
         edits.push_back(Edit{file.size(), file.size(), tail});
     } else if (!added.empty()) {
-        if (scan.insertNeedsBreak) tail += lineBreak;
+        if (scan.insertNeedsBreak)
+            tail += lineBreak;
         tail += added;
         edits.push_back(Edit{scan.insertAt, scan.insertAt, tail});
     }

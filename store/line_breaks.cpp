@@ -21,7 +21,8 @@ void appendEncodedLineBreaks(std::string& stored, std::string_view text) {
     while (pos < text.size()) {
         const std::size_t at = findLineBreak(text, pos);
         stored.append(text, pos, at - pos);
-        if (at == text.size()) break;
+        if (at == text.size())
+            break;
         if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
             stored += MARK_CRLF;
             pos = at + 2;

@@ -5,7 +5,7 @@
 
 namespace harumo {
 
-// encodeLineBreaks into the end of out, so that a value can be built without another copy.
-void appendEncodedLineBreaks(std::string& out, std::string_view text);
+// encodeLineBreaks onto the end of stored, so that a value can be built without another copy.
+void appendEncodedLineBreaks(std::string& stored, std::string_view text);
 
 }  // namespace harumo

@@ -16,7 +16,8 @@ class Cp932Codec final : public NarrowCodec {
 public:
     std::string toUtf8(std::string_view legacy) const override {
         const iconv_t cd = ::iconv_open("UTF-8", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return replacedByteByByte(legacy);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return replacedByteByByte(legacy);
         std::string out;
         out.reserve(legacy.size() * 3 / 2 + 4);
         char* in = const_cast<char*>(legacy.data());
@@ -27,7 +28,8 @@ public:
             std::size_t room = sizeof buffer;
             const std::size_t done = ::iconv(cd, &in, &inLeft, &put, &room);
             out.append(buffer, static_cast<std::size_t>(put - buffer));
-            if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
+                continue;
             // EILSEQ or EINVAL: a byte that starts no character of the code page, or a lead byte
             // at the very end. Show it and go on after it.
             out += REPLACEMENT_CHARACTER;

@@ -7,34 +7,44 @@
 namespace harumo {
 
 LockState stateFromFlag(std::string_view flag) {
-    if (flag == "R") return LockState::LockedRed;
-    if (flag == "G") return LockState::LockedGreen;
+    if (flag == "R")
+        return LockState::LockedRed;
+    if (flag == "G")
+        return LockState::LockedGreen;
     return LockState::Unlocked;
 }
 
 std::string_view flagOf(LockState state) {
     switch (state) {
-        case LockState::Unlocked: return "C";
-        case LockState::LockedRed: return "R";
-        case LockState::LockedGreen: return "G";
+        case LockState::Unlocked:
+            return "C";
+        case LockState::LockedRed:
+            return "R";
+        case LockState::LockedGreen:
+            return "G";
     }
     return "C";
 }
 
 Colorref colorOf(LockState state) {
     switch (state) {
-        case LockState::Unlocked: return COLOR_NORMAL;
-        case LockState::LockedRed: return COLOR_RED;
-        case LockState::LockedGreen: return COLOR_GREEN;
+        case LockState::Unlocked:
+            return COLOR_NORMAL;
+        case LockState::LockedRed:
+            return COLOR_RED;
+        case LockState::LockedGreen:
+            return COLOR_GREEN;
     }
     return COLOR_NORMAL;
 }
 
 bool pasteAllowed(LockState state) {
     switch (state) {
-        case LockState::Unlocked: return true;
+        case LockState::Unlocked:
+            return true;
         case LockState::LockedRed:
-        case LockState::LockedGreen: return false;
+        case LockState::LockedGreen:
+            return false;
     }
     return false;
 }
@@ -43,9 +53,12 @@ namespace {
 
 LockState nextLockState(LockState state) {
     switch (state) {
-        case LockState::Unlocked: return LockState::LockedRed;
-        case LockState::LockedRed: return LockState::LockedGreen;
-        case LockState::LockedGreen: return LockState::Unlocked;
+        case LockState::Unlocked:
+            return LockState::LockedRed;
+        case LockState::LockedRed:
+            return LockState::LockedGreen;
+        case LockState::LockedGreen:
+            return LockState::Unlocked;
     }
     return LockState::Unlocked;
 }
@@ -63,17 +76,29 @@ LockState SlotBoard::cycleLock(SlotIndex n) {
     return slot.lock;
 }
 
-bool SlotBoard::pasteAllowed(SlotIndex n) const { return harumo::pasteAllowed(lockState(n)); }
+bool SlotBoard::pasteAllowed(SlotIndex n) const {
+    return harumo::pasteAllowed(lockState(n));
+}
 
-const std::string& SlotBoard::text(SlotIndex n) const { return slots_[slotAt(n)].text; }
+const std::string& SlotBoard::text(SlotIndex n) const {
+    return slots_[slotAt(n)].text;
+}
 
-void SlotBoard::setText(SlotIndex n, std::string text) { slots_[slotAt(n)].text = std::move(text); }
+void SlotBoard::setText(SlotIndex n, std::string text) {
+    slots_[slotAt(n)].text = std::move(text);
+}
 
-LockState SlotBoard::lockState(SlotIndex n) const { return slots_[slotAt(n)].lock; }
+LockState SlotBoard::lockState(SlotIndex n) const {
+    return slots_[slotAt(n)].lock;
+}
 
-void SlotBoard::setLockState(SlotIndex n, LockState state) { slots_[slotAt(n)].lock = state; }
+void SlotBoard::setLockState(SlotIndex n, LockState state) {
+    slots_[slotAt(n)].lock = state;
+}
 
-void SlotBoard::clear() { slots_ = {}; }
+void SlotBoard::clear() {
+    slots_ = {};
+}
 
 bool SlotBoard::operator==(const SlotBoard& other) const {
     for (std::size_t i = 0; i < slots_.size(); ++i) {

@@ -25,7 +25,8 @@ constexpr std::array<std::string_view, SLOT_COUNT> KEYS = {
 // The first character is the flag, whatever it is; the text follows without its leading spaces,
 // up to the first NUL.
 Slot slotFromValue(std::string_view value) {
-    if (value.empty()) return Slot{};
+    if (value.empty())
+        return Slot{};
     const std::size_t flagLength = codePointAt(value, 0).length;
     std::string_view rest = value.substr(flagLength);
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
@@ -35,7 +36,8 @@ Slot slotFromValue(std::string_view value) {
 
 // A line that is valid UTF-8 was written by this build; any other comes from a Windows system.
 Slot slotFrom(const IniValue& found, const NarrowCodec& codec) {
-    if (isValidUtf8(found.line)) return slotFromValue(found.value);
+    if (isValidUtf8(found.line))
+        return slotFromValue(found.value);
     return slotFromValue(codec.toUtf8(found.value));
 }
 
@@ -48,24 +50,29 @@ std::string valueOf(const SlotBoard& board, SlotIndex n) {
 }  // namespace
 
 SlotFile::SlotFile(std::filesystem::path path, const NarrowCodec& codec)
-    : path_{std::move(path)}, codec_{&codec} {}
+    : path_{std::move(path)}, codec_{&codec} {
+}
 
 Result SlotFile::loadSlots(SlotBoard& board) {
     board.clear();
     FileRead file = readWholeFile(path_);
     switch (file.outcome) {
-        case FileRead::Outcome::Missing: refusal_.clear(); return Result::success();
+        case FileRead::Outcome::Missing:
+            refusal_.clear();
+            return Result::success();
         case FileRead::Outcome::Failed:
             refusal_ = "the slots were not saved, so as not to replace " + path_.string() +
                        ", which could not be read at start: " + file.reason;
             return Result::failure(file.reason);
-        case FileRead::Outcome::Read: break;
+        case FileRead::Outcome::Read:
+            break;
     }
     refusal_.clear();
     const auto values = readIniValues(file.bytes, SECTION, KEYS);
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         const auto& found = values[static_cast<std::size_t>(n)];
-        if (!found) continue;
+        if (!found)
+            continue;
         Slot slot = slotFrom(*found, *codec_);
         board.setText(n, std::move(slot.text));
         board.setLockState(n, slot.lock);
@@ -74,13 +81,16 @@ Result SlotFile::loadSlots(SlotBoard& board) {
 }
 
 Result SlotFile::saveSlots(const SlotBoard& board) {
-    if (!refusal_.empty()) return Result::failure(refusal_);
+    if (!refusal_.empty())
+        return Result::failure(refusal_);
     // Read again rather than trust the start: what others wrote meanwhile outside our keys stays.
     FileRead old = readWholeFile(path_);
     switch (old.outcome) {
         case FileRead::Outcome::Missing:
-        case FileRead::Outcome::Read: break;
-        case FileRead::Outcome::Failed: return Result::failure(old.reason);
+        case FileRead::Outcome::Read:
+            break;
+        case FileRead::Outcome::Failed:
+            return Result::failure(old.reason);
     }
     std::vector<std::string> values;
     values.reserve(SLOT_COUNT);

@@ -12,8 +12,10 @@ constexpr std::string_view LINE_BREAK_MARK = " ... ";
 
 // Bytes of the line break that starts at text[pos], or 0.
 std::size_t lineBreakAt(std::string_view text, std::size_t pos) {
-    if (text[pos] == '\n') return 1;
-    if (text[pos] != '\r') return 0;
+    if (text[pos] == '\n')
+        return 1;
+    if (text[pos] != '\r')
+        return 0;
     return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
 }
 
@@ -34,7 +36,8 @@ std::string slotLabel(std::string_view text) {
         }
         const CodePoint c = codePointAt(text, pos);
         const std::size_t width = c.value >= 0x10000 ? 2 : 1;  // a surrogate pair in UTF-16
-        if (units + width > LABEL_CHARS) break;
+        if (units + width > LABEL_CHARS)
+            break;
         label += c.valid ? text.substr(pos, c.length) : REPLACEMENT_CHARACTER;
         units += width;
         pos += c.length;

@@ -8,9 +8,13 @@ namespace harumo {
 
 namespace {
 
-constexpr bool isContinuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
+constexpr bool isContinuation(unsigned char c) {
+    return (c & 0xC0u) == 0x80u;
+}
 
-CodePoint invalid() { return CodePoint{U'\uFFFD', 1, false}; }
+CodePoint invalid() {
+    return CodePoint{U'\uFFFD', 1, false};
+}
 
 // The bounds of the second byte, which rule out overlong forms, surrogates and values above
 // U+10FFFF in one check.
@@ -23,19 +27,27 @@ struct LeadRule {
 
 constexpr LeadRule computeRule(unsigned lead) {
     const auto byte = static_cast<unsigned char>(lead);
-    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF, byte & 0x1Fu};
-    if (lead == 0xE0) return {3, 0xA0, 0xBF, byte & 0x0Fu};
-    if (lead == 0xED) return {3, 0x80, 0x9F, byte & 0x0Fu};
-    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF, byte & 0x0Fu};
-    if (lead == 0xF0) return {4, 0x90, 0xBF, byte & 0x07u};
-    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF, byte & 0x07u};
-    if (lead == 0xF4) return {4, 0x80, 0x8F, byte & 0x07u};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF, byte & 0x1Fu};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF, byte & 0x0Fu};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F, byte & 0x0Fu};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF, byte & 0x0Fu};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF, byte & 0x07u};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF, byte & 0x07u};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F, byte & 0x07u};
     return {0, 0, 0, 0};
 }
 
 constexpr auto RULES = [] {
     std::array<LeadRule, 256> rules{};
-    for (unsigned lead = 0; lead < 256; ++lead) rules[lead] = computeRule(lead);
+    for (unsigned lead = 0; lead < 256; ++lead)
+        rules[lead] = computeRule(lead);
     return rules;
 }();
 
@@ -45,15 +57,19 @@ namespace {
 
 inline CodePoint decodeAt(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
-    if (lead < 0x80) return CodePoint{lead, 1, true};
+    if (lead < 0x80)
+        return CodePoint{lead, 1, true};
     const LeadRule& rule = RULES[lead];
-    if (rule.length == 0 || text.size() - pos < rule.length) return invalid();
+    if (rule.length == 0 || text.size() - pos < rule.length)
+        return invalid();
     const auto second = static_cast<unsigned char>(text[pos + 1]);
-    if (second < rule.secondMin || second > rule.secondMax) return invalid();
+    if (second < rule.secondMin || second > rule.secondMax)
+        return invalid();
     char32_t value = (rule.bits << 6) | (second & 0x3Fu);
     for (std::size_t i = 2; i < rule.length; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
-        if (!isContinuation(next)) return invalid();
+        if (!isContinuation(next))
+            return invalid();
         value = (value << 6) | (next & 0x3Fu);
     }
     return CodePoint{value, rule.length, true};
@@ -61,7 +77,9 @@ inline CodePoint decodeAt(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-CodePoint codePointAt(std::string_view text, std::size_t pos) { return decodeAt(text, pos); }
+CodePoint codePointAt(std::string_view text, std::size_t pos) {
+    return decodeAt(text, pos);
+}
 
 bool isValidUtf8(std::string_view text) {
     constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
@@ -86,11 +104,14 @@ bool isValidUtf8(std::string_view text) {
         }
         // Only the checks of decodeAt, without building the value.
         const LeadRule& rule = RULES[lead];
-        if (rule.length == 0 || size - pos < rule.length) return false;
+        if (rule.length == 0 || size - pos < rule.length)
+            return false;
         const auto second = static_cast<unsigned char>(text[pos + 1]);
-        if (second < rule.secondMin || second > rule.secondMax) return false;
+        if (second < rule.secondMin || second > rule.secondMax)
+            return false;
         for (std::size_t i = 2; i < rule.length; ++i) {
-            if (!isContinuation(static_cast<unsigned char>(text[pos + i]))) return false;
+            if (!isContinuation(static_cast<unsigned char>(text[pos + i])))
+                return false;
         }
         pos += rule.length;
     }

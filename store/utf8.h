@@ -9,8 +9,8 @@ namespace harumo {
 inline constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";  // U+FFFD
 
 struct CodePoint {
-    char32_t value;       // U+FFFD when the bytes are no valid UTF-8
-    std::size_t length;   // bytes taken, at least 1 (an invalid sequence takes one byte)
+    char32_t value;      // U+FFFD when the bytes are no valid UTF-8
+    std::size_t length;  // bytes taken, at least 1 (an invalid sequence takes one byte)
     bool valid;
 };
 

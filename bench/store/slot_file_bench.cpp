@@ -27,7 +27,8 @@ std::string slotText(SlotIndex n) {
                              " \xE3\x83\x8F\xE3\x83\xAB\xE3\x83\xA2 the quick brown fox jumps "
                              "over the lazy dog, 0123456789\r\n";
     std::string text;
-    while (text.size() + line.size() <= SLOT_BYTES) text += line;
+    while (text.size() + line.size() <= SLOT_BYTES)
+        text += line;
     text.resize(SLOT_BYTES, 'x');
     return text;
 }
@@ -39,7 +40,8 @@ struct Fixture {
             board.setLockState(n, static_cast<LockState>(n % 3));
         }
         SlotFile file{path()};
-        if (!file.saveSlots(board).ok()) std::abort();
+        if (!file.saveSlots(board).ok())
+            std::abort();
         bytes = testing::readBytes(path());
     }
     std::filesystem::path path() const { return folder / "date.ini"; }
@@ -58,7 +60,8 @@ void BM_SlotFileLoad(benchmark::State& state) {
     SlotFile file{fixture().path()};
     for (auto _ : state) {
         SlotBoard board;
-        if (!file.loadSlots(board).ok()) state.SkipWithError("load failed");
+        if (!file.loadSlots(board).ok())
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(board);
     }
 }
@@ -66,7 +69,8 @@ void BM_SlotFileLoad(benchmark::State& state) {
 void BM_SlotFileSave(benchmark::State& state) {
     SlotFile file{fixture().path()};
     for (auto _ : state) {
-        if (!file.saveSlots(fixture().board).ok()) state.SkipWithError("save failed");
+        if (!file.saveSlots(fixture().board).ok())
+            state.SkipWithError("save failed");
     }
 }
 
@@ -75,7 +79,8 @@ void BM_PlainRead(benchmark::State& state) {
         std::string bytes;
         const int fd = ::open(fixture().path().c_str(), O_RDONLY);
         struct stat info {};
-        if (fd < 0 || ::fstat(fd, &info) != 0) state.SkipWithError("plain read failed");
+        if (fd < 0 || ::fstat(fd, &info) != 0)
+            state.SkipWithError("plain read failed");
         bytes.resize(static_cast<std::size_t>(info.st_size));
         if (::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
             state.SkipWithError("plain read failed");
@@ -90,7 +95,8 @@ void BM_PlainWriteFlushRename(benchmark::State& state) {
     for (auto _ : state) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const std::string& bytes = fixture().bytes;
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        if (fd < 0 ||
+            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
             ::fsync(fd) != 0 || ::close(fd) != 0 ||
             ::rename(temporary.c_str(), fixture().path().c_str()) != 0) {
             state.SkipWithError("plain write failed");
@@ -100,18 +106,40 @@ void BM_PlainWriteFlushRename(benchmark::State& state) {
 
 void BM_SlotLabelOf10MB(benchmark::State& state) {
     const std::string text = std::string(10u << 20, 'a');
-    for (auto _ : state) benchmark::DoNotOptimize(slotLabel(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(slotLabel(text));
 }
 
 void BM_SlotLabelOf20Bytes(benchmark::State& state) {
     const std::string text(20, 'a');
-    for (auto _ : state) benchmark::DoNotOptimize(slotLabel(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(slotLabel(text));
 }
 
-BENCHMARK(BM_SlotFileLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SlotFileSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainWriteFlushRename)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SlotFileLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainRead)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SlotFileSave)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainWriteFlushRename)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SlotLabelOf10MB)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SlotLabelOf20Bytes)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -14,7 +14,8 @@ using namespace std::string_literals;
 std::optional<std::string> valueOfK1(std::string_view file) {
     const std::string_view keys[] = {"K1"};
     const auto values = readIniValues(file, "DATA", keys);
-    if (!values[0]) return std::nullopt;
+    if (!values[0])
+        return std::nullopt;
     return std::string{values[0]->value};
 }
 
@@ -103,7 +104,8 @@ TEST(IniWriteTest, ChangesOnlyTheKeysAndTakesTheFilesLineEnds) {
         {"bom kept", "\xEF\xBB\xBF[DATA]\nK1=a\n", "\xEF\xBB\xBF[DATA]\nK1=Rnew\nK2=Gtwo\n"},
         {"nul bytes elsewhere kept", "[X]\0\nq=\0\n[DATA]\nK1=a\0b\n"s,
          "[X]\0\nq=\0\n[DATA]\nK1=Rnew\nK2=Gtwo\n"s},
-        {"mixed line ends: the first one decides", "[DATA]\nK0=C\r\n", "[DATA]\nK0=C\r\nK1=Rnew\nK2=Gtwo\n"},
+        {"mixed line ends: the first one decides", "[DATA]\nK0=C\r\n",
+         "[DATA]\nK0=C\r\nK1=Rnew\nK2=Gtwo\n"},
     };
     const IniEntry entries[] = {{"K1", "Rnew"}, {"K2", "Gtwo"}};
     for (const WriteCase& c : cases) {

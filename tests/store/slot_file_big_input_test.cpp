@@ -40,15 +40,44 @@ TEST_F(SlotFileTest, MegabyteLinesWithoutLineBreaksLoadWhole) {
 // board. The fuzzer explores further; this keeps a fixed sample in every test run.
 TEST_F(SlotFileTest, RandomFilesLoadSaveAndLoadToTheSameBoard) {
     const std::string pieces[] = {
-        "[DATA]", "[data ]", "[Other]", "[", "]", "K1", "k2", "K19", "=", " ", "\t", "\r", "\n",
-        "\r\n", ";", "\"", "'", "R", "G", "C", "@[CRLF]", "@[LF]", "@[CR]", "@[", std::string(1, '\0'),
-        "\xEF\xBB\xBF", "\x83\x6e", "\x81", "\xE3\x83\x8F", "\xFF", "x",
+        "[DATA]",
+        "[data ]",
+        "[Other]",
+        "[",
+        "]",
+        "K1",
+        "k2",
+        "K19",
+        "=",
+        " ",
+        "\t",
+        "\r",
+        "\n",
+        "\r\n",
+        ";",
+        "\"",
+        "'",
+        "R",
+        "G",
+        "C",
+        "@[CRLF]",
+        "@[LF]",
+        "@[CR]",
+        "@[",
+        std::string(1, '\0'),
+        "\xEF\xBB\xBF",
+        "\x83\x6e",
+        "\x81",
+        "\xE3\x83\x8F",
+        "\xFF",
+        "x",
     };
     std::mt19937 random{2024};
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
         const auto count = random() % 60;
-        for (std::size_t i = 0; i < count; ++i) bytes += pieces[random() % std::size(pieces)];
+        for (std::size_t i = 0; i < count; ++i)
+            bytes += pieces[random() % std::size(pieces)];
         SCOPED_TRACE(::testing::PrintToString(bytes));
         writeFile(bytes);
         const SlotBoard first = loaded();

@@ -20,7 +20,8 @@ using testing::SlotFileTest;
 
 SlotBoard boardOf(char fill, std::size_t size) {
     SlotBoard board;
-    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) board.setText(n, std::string(size, fill));
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n)
+        board.setText(n, std::string(size, fill));
     return board;
 }
 
@@ -53,7 +54,8 @@ TEST_F(SlotFileTest, AFifoOfThatNameNeitherHangsTheStartNorIsReplaced) {
 }
 
 TEST_F(SlotFileTest, AFileWithoutReadPermissionKeepsItsBytes) {
-    if (::geteuid() == 0) GTEST_SKIP() << "no permission keeps root from reading";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "no permission keeps root from reading";
     writeFile("[DATA]\r\nK0=Rsecret\r\n");
     std::filesystem::permissions(path(), std::filesystem::perms::none);
     expectRefusedAndUntouched(path());
@@ -125,7 +127,8 @@ TEST_F(SlotFileTest, AKillDuringASaveLeavesAWholeFile) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             SlotFile file{path()};
-            for (int i = 0;; ++i) (void)file.saveSlots(i % 2 == 0 ? second : first);
+            for (int i = 0;; ++i)
+                (void)file.saveSlots(i % 2 == 0 ? second : first);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(1'000 + random() % 30'000));
         ::kill(child, SIGKILL);

@@ -19,7 +19,8 @@ std::string dataFile(std::string_view k0Value) {
 
 std::string twentyUnlockedKeys(std::string_view lineEnd) {
     std::string keys;
-    for (int n = 0; n < SLOT_COUNT; ++n) keys += "K" + std::to_string(n) + "=C" + std::string{lineEnd};
+    for (int n = 0; n < SLOT_COUNT; ++n)
+        keys += "K" + std::to_string(n) + "=C" + std::string{lineEnd};
     return keys;
 }
 
@@ -41,7 +42,8 @@ TEST_F(SlotFileTest, SavesTheExampleBoardAsFlagPlusTextPerKey) {
     board.setLockState(2, LockState::LockedGreen);
     save(board);
     std::string expected = "[DATA]\r\nK0=C\r\nK1=Rabc@[CRLF]def\r\nK2=Gx\r\n";
-    for (int n = 3; n < SLOT_COUNT; ++n) expected += "K" + std::to_string(n) + "=C\r\n";
+    for (int n = 3; n < SLOT_COUNT; ++n)
+        expected += "K" + std::to_string(n) + "=C\r\n";
     EXPECT_EQ(fileBytes(), expected);
 }
 
@@ -140,7 +142,8 @@ TEST_F(SlotFileTest, ForeignContentKeepsEveryByte) {
 
     std::string missing;
     for (int n = 1; n < SLOT_COUNT; ++n) {
-        if (n != 6) missing += "K" + std::to_string(n) + "=C\n";
+        if (n != 6)
+            missing += "K" + std::to_string(n) + "=C\n";
     }
     const std::string expected =
         "\xEF\xBB\xBF; written by hand\n"
@@ -161,9 +164,10 @@ TEST_F(SlotFileTest, AShiftJisFileOpensWithItsJapaneseAndKeepsItsOtherLines) {
     const std::string otherLines = "[Other]\r\nname=\x93\xfa\x96\x7b\x8c\xea\r\n";
     writeFile(
         "[DATA]\r\n"
-        "K0=R\x83\x6e\x83\x8b\x83\x82\r\n"         // ハルモ
-        "K1=C\x95\x5c\x8e\xa6@[CRLF]\x87\x40\x81\x60\r\n"  // 表示, a line break, ①～ (code page 932 only)
-        "K2=G\xE6\x97\xA5\xE6\x9C\xAC\r\n" +        // 日本 in UTF-8: a line of this build
+        "K0=R\x83\x6e\x83\x8b\x83\x82\r\n"                 // ハルモ
+        "K1=C\x95\x5c\x8e\xa6@[CRLF]\x87\x40\x81\x60\r\n"  // 表示, a line break, ①～ (code page 932
+                                                           // only)
+        "K2=G\xE6\x97\xA5\xE6\x9C\xAC\r\n" +  // 日本 in UTF-8: a line of this build
         otherLines);
     SlotBoard board = loaded();
     EXPECT_EQ(board.lockState(0), LockState::LockedRed);
@@ -180,8 +184,12 @@ TEST_F(SlotFileTest, AShiftJisFileOpensWithItsJapaneseAndKeepsItsOtherLines) {
 }
 
 TEST_F(SlotFileTest, BytesNoCodePageKnowsLoadAsReplacementCharacters) {
-    writeFile("[DATA]\nK0=Ca\xFF" "b\x81\n");
-    EXPECT_EQ(loaded().text(0), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    writeFile(
+        "[DATA]\nK0=Ca\xFF"
+        "b\x81\n");
+    EXPECT_EQ(loaded().text(0),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 }  // namespace

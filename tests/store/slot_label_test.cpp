@@ -36,7 +36,11 @@ TEST(SlotLabelTest, ShowsLineBreaksAsDotsAndKeepsFifteenUtf16Units) {
         {"surrogate pair counts two", "abcdefghijklm\xF0\x9F\x98\x80z",
          "abcdefghijklm\xF0\x9F\x98\x80"},
         {"surrogate pair never split", "abcdefghijklmn\xF0\x9F\x98\x80", "abcdefghijklmn"},
-        {"invalid byte shown as one replacement", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"invalid byte shown as one replacement",
+         "a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);

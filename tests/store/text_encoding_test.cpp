@@ -49,7 +49,11 @@ TEST(NarrowCodecTest, ReadsCodePage932AndMarksWhatItCannotRead) {
         {"characters only code page 932 has", "\x87\x40\x81\x60", "\xE2\x91\xA0\xEF\xBD\x9E"},
         {"half-width katakana", "\xB1", "\xEF\xBD\xB1"},
         {"ascii stays", "K1=abc", "K1=abc"},
-        {"undefined byte", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"undefined byte",
+         "a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"lead byte at the end", "a\x81", "a\xEF\xBF\xBD"},
         {"lead byte before ascii keeps the ascii", "\x81!", "\xEF\xBF\xBD!"},
     };
@@ -57,7 +61,8 @@ TEST(NarrowCodecTest, ReadsCodePage932AndMarksWhatItCannotRead) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platformCodec().toUtf8(c.legacy), c.utf8);
     }
-    EXPECT_EQ(platformCodec().fromUtf8("\xE3\x83\x8F"), "\xE3\x83\x8F") << "this build writes UTF-8";
+    EXPECT_EQ(platformCodec().fromUtf8("\xE3\x83\x8F"), "\xE3\x83\x8F")
+        << "this build writes UTF-8";
 }
 
 }  // namespace
