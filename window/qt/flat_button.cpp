@@ -49,8 +49,12 @@ void FlatButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(isEnabled() ? ENABLED_TEXT : DISABLED_TEXT);
     const QRect inside = box.adjusted(2, 0, -2, 0).translated(pressed_ ? 1 : 0, pressed_ ? 1 : 0);
-    // A lone line break in a slot text shows as a space rather than breaking the caption.
-    painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, text_);
+    // A caption too wide for the button keeps its beginning in view, which is what tells one
+    // slot from another. A lone line break shows as a space rather than breaking the caption.
+    const bool fits = painter.fontMetrics().horizontalAdvance(text_) <= inside.width();
+    const Qt::Alignment across = fits ? Qt::AlignHCenter : Qt::AlignLeft;
+    const int flags = static_cast<int>((across | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine;
+    painter.drawText(inside, flags, text_);
 }
 
 void FlatButton::mousePressEvent(QMouseEvent* event) {

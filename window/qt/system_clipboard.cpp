@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStringList>
 #include <utility>
 
 #include "window/qt/qt_text.h"
@@ -33,14 +34,16 @@ Result putClipboardText(std::string_view utf8) {
 }
 
 ClipboardRead getClipboardText() {
+    // Each question to the clipboard's owner may wait out the toolkit's timeout when the owner
+    // is silent, so the formats are asked for once.
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data != nullptr && data->hasText()) {
+    const QStringList formats = data != nullptr ? data->formats() : QStringList{};
+    if (formats.contains(QLatin1String("text/plain"))) {
         return ClipboardRead{ClipboardRead::Outcome::Text, toUtf8(data->text())};
     }
-    // An owner that offered nothing at all did not answer in time: the clipboard may well hold
-    // text, so this is no reason to empty a slot.
-    const bool silent = data == nullptr || data->formats().isEmpty();
-    if (silent && clipboardOwner() == SelectionOwner::Present) {
+    // An owner that offered nothing at all did not answer: the clipboard may well hold text, so
+    // this is no reason to empty a slot.
+    if (formats.isEmpty() && clipboardOwner() == SelectionOwner::Present) {
         return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
     }
     return ClipboardRead{ClipboardRead::Outcome::NoText, {}};
