@@ -46,6 +46,19 @@ waitFor() {
   done
 }
 
+# waitWindow <seconds> <pid> <xdotool search arguments...>: waits for the window while the process
+# that should show it lives, and prints the window's id.
+waitWindow() {
+  local deadline=$((SECONDS + $1)) pid=$2 found
+  shift 2
+  until found=$(xdotool search "$@" 2>/dev/null | head -n1) && [ -n "$found" ]; do
+    kill -0 "$pid" 2>/dev/null || return 1
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.2
+  done
+  echo "$found"
+}
+
 # waitExit <seconds> <pid>: waits for a process that is not our child to end.
 waitExit() {
   local deadline=$((SECONDS + $1))
@@ -198,9 +211,8 @@ runInstalled() {
     QT_QPA_PLATFORM=xcb /usr/bin/harumo >>"$work/installed.log" 2>&1 &
   app=$!
   pids+=("$app")
-  waitFor 20 xdotool search --all --onlyvisible --pid "$app" --name 'Ver.1.0' ||
+  window=$(waitWindow 20 "$app" --all --onlyvisible --pid "$app" --name 'Ver.1.0') ||
     fail "the installed harumo showed no window within 20 s: $(cat "$work/installed.log")"
-  window=$(xdotool search --all --onlyvisible --pid "$app" --name 'Ver.1.0' | head -n1)
   [ "$(xdotool getwindowname "$window")" = "ハルモ Ver.1.0" ] ||
     fail "the installed harumo's title is \"$(xdotool getwindowname "$window")\""
 }
@@ -251,7 +263,9 @@ step "checking the zip's contents"
 entries=$(unzip -Z1 "$zip" | LC_ALL=C sort)
 [ "$entries" = "$(printf 'LICENSE.txt\nREADME.txt\nharumo.exe')" ] ||
   fail "the zip holds other files than harumo.exe, README.txt and LICENSE.txt: $entries"
-unpacked=$work/windows
+# Unpacked inside the cross build, where the Wine harness finds its build directory.
+unpacked=$windows/unpacked-zip
+rm -rf "$unpacked"
 unzip -q "$zip" -d "$unpacked"
 [ "$(head -c3 "$unpacked/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
   fail "README.txt does not start with the UTF-8 byte order mark"
@@ -270,6 +284,7 @@ step "starting the unpacked harumo.exe under Wine, closing it by its close box"
 # Through the Windows tests' own harness when it is there: a Japanese locale, so that the ANSI
 # code page is 932 as on the systems the program is made for, and a prefix cloned from theirs.
 if [ -x tests/wine/run_in_wine.sh ]; then
+  mkdir -p "$windows/wine"
   (cd "$unpacked" && HARUMO_BUILD_DIR="$root/$windows" WINEPREFIX="$root/$windows/wine/package" \
     exec "$root/tests/wine/run_in_wine.sh" ./harumo.exe) >"$work/wine.log" 2>&1 &
   export WINEPREFIX=$root/$windows/wine/package
@@ -281,9 +296,8 @@ else
 fi
 wine_pid=$!
 pids+=("$wine_pid")
-waitFor 60 xdotool search --onlyvisible --name 'Ver.1.0' ||
+window=$(waitWindow 60 "$wine_pid" --onlyvisible --name 'Ver.1.0') ||
   fail "harumo.exe showed no window under Wine within 60 s: $(cat "$work/wine.log")"
-window=$(xdotool search --onlyvisible --name 'Ver.1.0' | head -n1)
 if [ -x tests/wine/run_in_wine.sh ]; then
   [ "$(xdotool getwindowname "$window")" = "ハルモ Ver.1.0" ] ||
     fail "harumo.exe's title under code page 932 is \"$(xdotool getwindowname "$window")\""
