@@ -1,6 +1,6 @@
 """Copy and paste of harumo.exe under Wine through the real X clipboard, which Wine bridges to
 CF_UNICODETEXT and CF_TEXT: Japanese text, text that code page 932 cannot hold, line breaks, and
-a locked slot. The program sits in a folder whose name is Japanese with an emoji, and its close
+a locked slot, and a clipboard that another program keeps open. The program sits in a folder whose name is Japanese with an emoji, and its close
 writes the slot file there, each value in code page 932 where it fits and in UTF-8 where not."""
 
 import unittest
@@ -52,6 +52,16 @@ class ClipboardTest(wh.HarumoCase):
 
     def test_5_copy_of_an_empty_slot_leaves_no_text(self):
         self.assertIn(self.copy(7), ("", None))
+
+    def test_6_a_clipboard_held_by_another_program_changes_nothing(self):
+        self.put("kept on the clipboard")
+        holder = self.harumo.hold_clipboard(2500)
+        self.harumo.click("ComP", 1)
+        self.harumo.click("Command1", 0)
+        wh.dt.wait_until(lambda: holder.poll() is not None, "the other program to let go")
+        self.assertEqual(holder.returncode, 0)
+        self.assertEqual(self.desk.clipboard_get().decode(), "kept on the clipboard")
+        self.assertEqual(self.copy(1), OUTSIDE_932, "the slot keeps its text")
 
     def test_9_close_saves_each_value_in_the_code_page_that_holds_it(self):
         self.assertEqual(self.harumo.close_and_wait(), 0)

@@ -22,7 +22,7 @@ GREY = (0xE0, 0xE0, 0xE0)
 RED = (0xFF, 0x00, 0x00)
 GREEN = (0x80, 0xFF, 0x80)
 
-_options = argparse.Namespace(exe=None, build=None)
+_options = argparse.Namespace(exe=None, build=None, holder=None)
 
 
 def main():
@@ -30,9 +30,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--build", required=True)
+    parser.add_argument("--holder", help="clipboard_holder.exe")
     known, rest = parser.parse_known_args()
     _options.exe = os.path.abspath(known.exe)
     _options.build = os.path.abspath(known.build)
+    _options.holder = known.holder and os.path.abspath(known.holder)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
@@ -55,6 +57,18 @@ class Harumo:
         self.window = desk.wait_window(name="^" + START_TITLE + "$", timeout=STARTUP_TIMEOUT)
         dt.wait_until(lambda: self.client_image().pixel(*self._inside("ComC", 19)) != (0, 0, 0),
                       "the rows to be painted")
+
+    def start_in_prefix(self, argv, log_name):
+        """Another Windows program in the same Wine prefix, so on the same Windows desktop."""
+        return self.desk.start([RUNNER, *argv], cwd=self.folder, extra_env=self.env,
+                               log_name=log_name)
+
+    def hold_clipboard(self, milliseconds):
+        """Another Windows program keeps the clipboard open; returns it once it holds it."""
+        holder = self.start_in_prefix([_options.holder, str(milliseconds)], "clipboard_holder")
+        dt.wait_until(lambda: "held" in self.desk.output(holder, "out"),
+                      "the other program to hold the clipboard")
+        return holder
 
     def stop(self):
         if self.process.poll() is None:
