@@ -23,6 +23,10 @@ fail() {
 }
 step() { echo "--- $*"; }
 
+# Installing the package needs root: CI is root, a developer goes through sudo.
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+
 # --- background processes and the installed package, cleaned up however the stage ends
 pids=()
 installed_package=no
@@ -31,7 +35,8 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
   if [ "$installed_package" = yes ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq harumo >/dev/null 2>&1 || true
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq harumo >/dev/null 2>&1 ||
+      true
   fi
 }
 trap cleanup EXIT
@@ -123,7 +128,8 @@ Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1
 pids+=($!)
 exec 5>&-
 waitFor 10 test -s "$work/xvfb-display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/xvfb-display")"
+DISPLAY=":$(head -n1 "$work/xvfb-display")"
+export DISPLAY
 
 # --- Linux: the native build, from stage 10 when it is there
 native=build/native
@@ -188,26 +194,31 @@ step "apt-get install ./$(basename "$deb")"
 if dpkg-query -W -f='${Status}' harumo 2>/dev/null | grep -q 'install ok installed'; then
   fail "harumo is already installed on this machine; remove it before running this stage"
 fi
-[ "$(id -u)" -eq 0 ] || fail "installing the .deb needs root (CI runs as root)"
 cp "$deb" "$work/"
 installed_package=yes
-(cd "$work" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$(basename "$deb")") \
+(cd "$work" && "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$(basename "$deb")") \
   >"$work/apt.log" 2>&1 || fail "apt-get install: $(cat "$work/apt.log")"
 [ -x /usr/bin/harumo ] || fail "/usr/bin/harumo is not there after the install"
 desktop-file-validate /usr/share/applications/harumo.desktop ||
   fail "the installed desktop entry does not validate"
 
 # The installed program as a user would run it: unprivileged, /usr/bin not writable, a fresh home.
-user=nobody
+# Root may write anywhere, so CI runs it as nobody; anyone else runs it as themselves.
 home="$work/home"
 mkdir -p "$home"
-chown "$user" "$home"
+as_user=()
+user=$(id -un)
+if [ "$(id -u)" -eq 0 ]; then
+  user=nobody
+  chown "$user" "$home"
+  as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups --)
+fi
 slot_file="$home/.local/share/harumo/date.ini"
 
 # runInstalled: starts /usr/bin/harumo as the user and leaves its pid in $app and its window in
 # $window.
 runInstalled() {
-  setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups -- env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  "${as_user[@]}" env -i HOME="$home" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin LANG=C.UTF-8 \
     QT_QPA_PLATFORM=xcb /usr/bin/harumo >>"$work/installed.log" 2>&1 &
   app=$!
   pids+=("$app")
@@ -236,7 +247,8 @@ grep -qx 'K3=Rkept across restarts' <(tr -d '\r' <"$slot_file") ||
   fail "slot 3 did not survive the restart: $(grep '^K3=' "$slot_file")"
 
 step "removing the package"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq harumo >"$work/apt-remove.log" 2>&1 ||
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq harumo \
+  >"$work/apt-remove.log" 2>&1 ||
   fail "apt-get remove: $(cat "$work/apt-remove.log")"
 installed_package=no
 [ ! -e /usr/bin/harumo ] || fail "/usr/bin/harumo is still there after the removal"
@@ -269,8 +281,8 @@ rm -rf "$unpacked"
 unzip -q "$zip" -d "$unpacked"
 [ "$(head -c3 "$unpacked/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
   fail "README.txt does not start with the UTF-8 byte order mark"
-grep -q 'ハルモ' "$unpacked/README.txt" && grep -q 'How to use it' "$unpacked/README.txt" ||
-  fail "README.txt lacks its Japanese or its English part"
+grep -q 'ハルモ' "$unpacked/README.txt" || fail "README.txt lacks its Japanese part"
+grep -q 'How to use it' "$unpacked/README.txt" || fail "README.txt lacks its English part"
 file -b "$unpacked/harumo.exe" | grep -q 'PE32+ executable (GUI) x86-64' ||
   fail "harumo.exe is not a 64-bit Windows GUI program: $(file -b "$unpacked/harumo.exe")"
 # Every DLL that is not part of Windows must travel in the zip.
