@@ -40,9 +40,10 @@ def main():
 
 class Harumo:
     """One run of the program. folder: the name of the folder that holds the exe;
-    date_ini: bytes of a slot file to put beside it first."""
+    date_ini: bytes of a slot file to put beside it first; prepare: called with the folder
+    before the program starts."""
 
-    def __init__(self, desk, folder="harumo", date_ini=None):
+    def __init__(self, desk, folder="harumo", date_ini=None, prepare=None):
         self.desk = desk
         self.folder = os.path.join(desk.workdir, folder)
         self.exe = dt.copy_program(_options.exe, self.folder)
@@ -50,6 +51,8 @@ class Harumo:
         if date_ini is not None:
             with open(self.slot_file, "wb") as file:
                 file.write(date_ini)
+        if prepare is not None:
+            prepare(self.folder)
         self.prefix = os.path.join(desk.workdir, "wineprefix")
         self.env = {"HARUMO_BUILD_DIR": _options.build, "WINEPREFIX": self.prefix}
         self.process = desk.start([RUNNER, self.exe], cwd=self.folder, extra_env=self.env,
@@ -177,10 +180,15 @@ class HarumoCase(unittest.TestCase):
     date_ini = None
 
     @classmethod
+    def prepare(cls, folder):
+        """Hook: readies the program's folder before the program starts."""
+
+    @classmethod
     def setUpClass(cls):
         cls.desk = dt.Desktop(tray=cls.tray)
         try:
-            cls.harumo = Harumo(cls.desk, folder=cls.folder, date_ini=cls.date_ini)
+            cls.harumo = Harumo(cls.desk, folder=cls.folder, date_ini=cls.date_ini,
+                                prepare=cls.prepare)
         except BaseException:
             cls.desk.stop()
             raise

@@ -1,0 +1,44 @@
+"""A close of harumo.exe under Wine whose save fails, here because "date.ini" is a folder: the
+program asks, Cancel keeps it running with the window shown, Continue ends it without saving."""
+
+import os
+import time
+import unittest
+
+import wine_harumo as wh
+
+DIALOG_TITLE = "^ハルモ$"
+
+
+class SaveFailureTest(wh.HarumoCase):
+
+    @classmethod
+    def prepare(cls, folder):
+        os.mkdir(os.path.join(folder, "date.ini"))
+
+    def ask(self):
+        self.harumo.desk.close_window(self.harumo.window)
+        return self.desk.wait_window(name=DIALOG_TITLE)
+
+    def answer(self, dialog, key):
+        self.desk._xdotool("windowfocus", "--sync", dialog)
+        self.desk.key(key)
+        wh.dt.wait_until(lambda: not self.desk.find_windows(name=DIALOG_TITLE), "the question to go")
+
+    def test_1_cancel_keeps_the_program_running(self):
+        self.answer(self.ask(), "Escape")
+        time.sleep(0.5)
+        self.assertIsNone(self.harumo.process.poll())
+        self.assertTrue(self.desk.viewable(self.harumo.window))
+        self.harumo.click("ComC", 0)
+        wh.dt.wait_until(lambda: self.harumo.row_colours(0) == [wh.RED] * 3, "row 0 still works")
+
+    def test_2_continue_quits_without_saving(self):
+        self.answer(self.ask(), "c")
+        wh.dt.wait_until(lambda: self.harumo.process.poll() is not None, "the program to end")
+        self.assertEqual(self.harumo.process.returncode, 0)
+        self.assertTrue(os.path.isdir(self.harumo.slot_file))
+
+
+if __name__ == "__main__":
+    wh.main()
