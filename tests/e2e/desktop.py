@@ -267,8 +267,11 @@ class Desktop:
     """Xvfb, an optional tray host, and helpers to drive programs on it. Use as a context
     manager; everything it started is ended on exit."""
 
-    def __init__(self, tray=True, width=1280, height=800, workdir=None):
+    def __init__(self, tray=True, width=1280, height=800, workdir=None, detached=False):
+        """detached: every process in a session of its own, so that an interrupt at the terminal
+        reaches only the caller, which can then end the programs in order."""
         self.workdir = workdir or tempfile.mkdtemp(prefix="desktop-")
+        self._detached = detached
         self._processes = []
         self._clipboard_owners = []
         self.display_name = self._start_xvfb(width, height)
@@ -302,7 +305,8 @@ class Desktop:
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
              "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=self._detached)
         os.close(write_end)
         self._processes.append(xvfb)
         number = b""
@@ -340,7 +344,8 @@ class Desktop:
         stdout = open(os.path.join(self.workdir, log_name + ".out"), "wb")
         stderr = open(os.path.join(self.workdir, log_name + ".err"), "wb")
         process = subprocess.Popen(argv, cwd=cwd, env=env, stdout=stdout, stderr=stderr,
-                                   stdin=subprocess.DEVNULL, **kwargs)
+                                   stdin=subprocess.DEVNULL, start_new_session=self._detached,
+                                   **kwargs)
         stdout.close()
         stderr.close()
         process.log_prefix = os.path.join(self.workdir, log_name)
