@@ -13,8 +13,8 @@ DIALOG_TITLE = "^ハルモ$"
 class SaveFailureTest(wh.HarumoCase):
 
     @classmethod
-    def prepare(cls, folder):
-        os.mkdir(os.path.join(folder, "date.ini"))
+    def prepare(cls, harumo):
+        os.mkdir(harumo.slot_file)
 
     def ask(self):
         self.harumo.desk.close_window(self.harumo.window)

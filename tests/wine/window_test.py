@@ -56,7 +56,7 @@ class WindowTest(wh.HarumoCase):
     def test_5_hint_stays_over_the_scratch_box(self):
         self.harumo.hover("ComC", 4)
         self.harumo.wait_title("色を変える (ロックor非ロック)")
-        self.desk.pointer_rest(*self.harumo.on_screen(wh.layout.centre(wh.layout.TEXT2)))
+        self.desk.pointer_rest(*self.harumo.on_screen(wh.layout.centre(self.harumo.place_of("Text2"))))
         settle()
         self.assertEqual(self.harumo.title(), "色を変える (ロックor非ロック)")
 

@@ -40,10 +40,10 @@ def main():
 
 class Harumo:
     """One run of the program. folder: the name of the folder that holds the exe;
-    date_ini: bytes of a slot file to put beside it first; prepare: called with the folder
-    before the program starts."""
+    date_ini: bytes of a slot file to put beside it first; prepare: called with this object
+    before the program starts; dpi: the screen's DPI that Wine is set to."""
 
-    def __init__(self, desk, folder="harumo", date_ini=None, prepare=None):
+    def __init__(self, desk, folder="harumo", date_ini=None, prepare=None, dpi=96):
         self.desk = desk
         self.folder = os.path.join(desk.workdir, folder)
         self.exe = dt.copy_program(_options.exe, self.folder)
@@ -51,15 +51,23 @@ class Harumo:
         if date_ini is not None:
             with open(self.slot_file, "wb") as file:
                 file.write(date_ini)
-        if prepare is not None:
-            prepare(self.folder)
         self.prefix = os.path.join(desk.workdir, "wineprefix")
         self.env = {"HARUMO_BUILD_DIR": _options.build, "WINEPREFIX": self.prefix}
+        self.dpi = dpi
+        if dpi != 96:
+            self.run_in_prefix(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                                "/t", "REG_DWORD", "/d", str(dpi), "/f"])
+        if prepare is not None:
+            prepare(self)
         self.process = desk.start([RUNNER, self.exe], cwd=self.folder, extra_env=self.env,
                                   log_name="harumo")
         self.window = desk.wait_window(name="^" + START_TITLE + "$", timeout=STARTUP_TIMEOUT)
-        dt.wait_until(lambda: self.client_image().pixel(*self._inside("ComC", 19)) != (0, 0, 0),
-                      "the rows to be painted")
+        dt.wait_until(lambda: self.back_colour("ComC", 19) in (GREY, RED, GREEN),
+                      "the rows to be painted", timeout=STARTUP_TIMEOUT)
+
+    def run_in_prefix(self, argv):
+        subprocess.run([RUNNER, *argv], env={**self.desk.env, **self.env}, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
     def start_in_prefix(self, argv, log_name):
         """Another Windows program in the same Wine prefix, so on the same Windows desktop."""
@@ -82,25 +90,38 @@ class Harumo:
 
     # -- where things are ------------------------------------------------------------------------
 
+    def scaled(self, place):
+        """A place in pixels at 96 DPI, in pixels at the program's DPI, rounded as MulDiv does."""
+        return tuple((2 * v * self.dpi + 96) // 192 for v in place)
+
+    def client_size(self):
+        return self.scaled(layout.CLIENT)[2:]
+
     def client_origin(self):
         """The client area's top-left corner on the screen: Wine draws the frame itself, with
         equal borders left, right and below."""
         x, y, width, height = self.desk.geometry(self.window)
-        _, _, client_width, client_height = layout.CLIENT
+        client_width, client_height = self.client_size()
         border = (width - client_width) // 2
         return x + border, y + height - client_height - border
+
+    def place_of(self, kind, row=0):
+        if kind in ("Command2", "Text2"):
+            return self.scaled(layout.COMMAND2 if kind == "Command2" else layout.TEXT2)
+        # The program scales the row container and the button inside it each on its own; ComC
+        # sits at the container's corner.
+        frame_left, frame_top, _, _ = layout.button("ComC", row)
+        left, top, width, height = layout.button(kind, row)
+        frame = self.scaled((frame_left, frame_top))
+        inner = self.scaled((left - frame_left, top - frame_top, width, height))
+        return frame[0] + inner[0], frame[1] + inner[1], inner[2], inner[3]
 
     def on_screen(self, point):
         left, top = self.client_origin()
         return left + point[0], top + point[1]
 
     def button_centre(self, kind, row=0):
-        place = layout.COMMAND2 if kind == "Command2" else layout.button(kind, row)
-        return self.on_screen(layout.centre(place))
-
-    def _inside(self, kind, row):
-        left, top, _, _ = layout.inside(layout.button(kind, row))
-        return left, top
+        return self.on_screen(layout.centre(self.place_of(kind, row)))
 
     def tray_icon_centre(self):
         icons = self.desk.tray_icons()
@@ -115,7 +136,7 @@ class Harumo:
 
     def button_pixels(self, kind, row):
         """The pixels well inside a button, clear of its edges and of its neighbours."""
-        left, top, width, height = layout.inside(layout.button(kind, row))
+        left, top, width, height = layout.inside(self.place_of(kind, row))
         image = self.client_image()
         return [image.pixel(left + i, top + j) for j in range(height) for i in range(width)]
 
@@ -178,17 +199,18 @@ class HarumoCase(unittest.TestCase):
     tray = True
     folder = "harumo"
     date_ini = None
+    dpi = 96
 
     @classmethod
-    def prepare(cls, folder):
-        """Hook: readies the program's folder before the program starts."""
+    def prepare(cls, harumo):
+        """Hook: readies the program's folder or prefix before the program starts."""
 
     @classmethod
     def setUpClass(cls):
         cls.desk = dt.Desktop(tray=cls.tray)
         try:
             cls.harumo = Harumo(cls.desk, folder=cls.folder, date_ini=cls.date_ini,
-                                prepare=cls.prepare)
+                                prepare=cls.prepare, dpi=cls.dpi)
         except BaseException:
             cls.desk.stop()
             raise
