@@ -321,11 +321,6 @@ wineserver -k 2>/dev/null || true
 unset WINEPREFIX
 
 # --- style and lint
-# Off by default until every source passes; HARUMO_STYLE_CHECKS=1 runs them.
-if [ "${HARUMO_STYLE_CHECKS:-0}" != 1 ]; then
-  echo "40-package: package checks passed; style checks skipped (HARUMO_STYLE_CHECKS=1 runs them)"
-  exit 0
-fi
 step "clang-format over every C++ source"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror ||
   fail "clang-format: the sources above do not follow .clang-format"
