@@ -122,8 +122,9 @@ FileRead readWholeFile(const std::filesystem::path& path) {
     // O_NONBLOCK: a FIFO of that name must not hang the start.
     Descriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (fd.get() < 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT || errno == ENOTDIR) {
             return {FileRead::Outcome::Missing, {}, {}};
+        }
         return {FileRead::Outcome::Failed, {}, describe("cannot open", path, errno)};
     }
     struct stat info {};

@@ -105,8 +105,9 @@ FileRead readWholeFile(const std::filesystem::path& path) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (!file.valid()) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             return {FileRead::Outcome::Missing, {}, {}};
+        }
         return {FileRead::Outcome::Failed, {}, describe("cannot open", path, error)};
     }
     FileRead read{FileRead::Outcome::Read, {}, {}};

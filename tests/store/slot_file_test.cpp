@@ -81,7 +81,7 @@ TEST_F(SlotFileTest, AValueLoadsAsFlagAndTextAndSavesBackNormalised) {
         EXPECT_EQ(board.lockState(0), c.lock);
         EXPECT_EQ(board.text(0), c.text);
         save(board);
-        const std::string expected = dataFile(c.savedAs);
+        const std::string expected = dataFile(platformCodec().fromUtf8(c.savedAs));
         EXPECT_EQ(fileBytes().substr(0, expected.size()), expected);
     }
 }
@@ -178,7 +178,9 @@ TEST_F(SlotFileTest, AShiftJisFileOpensWithItsJapaneseAndKeepsItsOtherLines) {
 
     save(board);
     const std::string after = fileBytes();
-    EXPECT_NE(after.find("K0=R\xE3\x83\x8F\xE3\x83\xAB\xE3\x83\xA2\r\n"), std::string::npos);
+    const std::string key0 =
+        "K0=R" + platformCodec().fromUtf8("\xE3\x83\x8F\xE3\x83\xAB\xE3\x83\xA2");
+    EXPECT_NE(after.find(key0 + "\r\n"), std::string::npos) << "UTF-8 on Linux";
     EXPECT_NE(after.find(otherLines), std::string::npos) << "the foreign line keeps its bytes";
     EXPECT_TRUE(loaded() == board);
 }
