@@ -53,12 +53,16 @@ class WindowTest(wh.HarumoCase):
             self.harumo.hover(kind, row)
             self.harumo.wait_title(title)
 
-    def test_5_hint_stays_over_the_scratch_box(self):
+    def test_5_hint_stays_over_the_scratch_box_and_a_disabled_paste_button(self):
+        lock = "色を変える (ロックor非ロック)"
         self.harumo.hover("ComC", 4)
-        self.harumo.wait_title("色を変える (ロックor非ロック)")
+        self.harumo.wait_title(lock)
         self.desk.pointer_rest(*self.harumo.on_screen(wh.layout.centre(self.harumo.place_of("Text2"))))
         settle()
-        self.assertEqual(self.harumo.title(), "色を変える (ロックor非ロック)")
+        self.assertEqual(self.harumo.title(), lock)
+        self.harumo.hover("ComP", 1)  # locked red: disabled, no mouse-move of its own
+        settle()
+        self.assertEqual(self.harumo.title(), lock)
 
     def test_9_close_box_saves_in_code_page_932(self):
         self.assertEqual(self.harumo.close_and_wait(), 0)

@@ -268,9 +268,10 @@ void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 // Every pointer move over a child is announced to its ancestors with WM_SETCURSOR before the
-// child sees it, so the buttons need no subclassing for their hover hints.
+// child sees it, so the buttons need no subclassing for their hover hints. A disabled button
+// gets no mouse-move of its own, so it shows no hint, whichever window the system names.
 void Form1::onSetCursor(HWND underPointer, UINT mouseMessage) {
-    if (mouseMessage != WM_MOUSEMOVE) {
+    if (mouseMessage != WM_MOUSEMOVE || IsWindowEnabled(underPointer) == 0) {
         return;
     }
     const auto control = controlOf(GetDlgCtrlID(underPointer));
