@@ -148,6 +148,10 @@ Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path target = followLink(path);
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
+    // The rename would replace even a file its owner made read-only; writing in place would not.
+    if (hadFile && ::access(target.c_str(), W_OK) != 0) {
+        return Result::failure(describe("cannot write", target, errno));
+    }
 
     std::filesystem::path temporary;
     Descriptor fd = createTemporary(target, temporary);

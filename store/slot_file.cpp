@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -53,7 +55,18 @@ SlotFile::SlotFile(std::filesystem::path path, const NarrowCodec& codec)
     : path_{std::move(path)}, codec_{&codec} {
 }
 
+// A file too big for memory is one that could not be read: reported, and never replaced.
 Result SlotFile::loadSlots(SlotBoard& board) {
+    try {
+        return loadFromFile(board);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    board.clear();
+    return refuseSaving("not enough memory to read " + path_.string());
+}
+
+Result SlotFile::loadFromFile(SlotBoard& board) {
     board.clear();
     FileRead file = readWholeFile(path_);
     switch (file.outcome) {
@@ -61,9 +74,7 @@ Result SlotFile::loadSlots(SlotBoard& board) {
             refusal_.clear();
             return Result::success();
         case FileRead::Outcome::Failed:
-            refusal_ = "the slots were not saved, so as not to replace " + path_.string() +
-                       ", which could not be read at start: " + file.reason;
-            return Result::failure(file.reason);
+            return refuseSaving(file.reason);
         case FileRead::Outcome::Read:
             break;
     }
@@ -80,7 +91,22 @@ Result SlotFile::loadSlots(SlotBoard& board) {
     return Result::success();
 }
 
+Result SlotFile::refuseSaving(const std::string& reason) {
+    refusal_ = "the slots were not saved, so as not to replace " + path_.string() +
+               ", which could not be read at start: " + reason;
+    return Result::failure(reason);
+}
+
 Result SlotFile::saveSlots(const SlotBoard& board) {
+    try {
+        return saveToFile(board);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return Result::failure("not enough memory to save the slots to " + path_.string());
+}
+
+Result SlotFile::saveToFile(const SlotBoard& board) {
     if (!refusal_.empty())
         return Result::failure(refusal_);
     // Read again rather than trust the start: what others wrote meanwhile outside our keys stays.

@@ -19,12 +19,17 @@ public:
     // is reported, the board is left empty, and later saves refuse to overwrite it.
     Result loadSlots(SlotBoard& board);
 
-    // Writes all twenty keys atomically (temporary file, flush, rename over the old one).
+    // Writes all twenty keys atomically (temporary file, flush, rename over the old one). Fails,
+    // saying why, when the file could not be read at load or is read-only.
     Result saveSlots(const SlotBoard& board);
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    Result loadFromFile(SlotBoard& board);
+    Result saveToFile(const SlotBoard& board);
+    Result refuseSaving(const std::string& reason);
+
     std::filesystem::path path_;
     const NarrowCodec* codec_;
     std::string refusal_;  // why saving must not touch the file; empty when it may

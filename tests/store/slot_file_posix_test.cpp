@@ -37,6 +37,20 @@ TEST_F(SlotFileTest, AFileWithoutReadPermissionKeepsItsBytes) {
     EXPECT_EQ(fileBytes(), "[DATA]\r\nK0=Rsecret\r\n");
 }
 
+TEST_F(SlotFileTest, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    writeFile("[DATA]\r\nK0=Rkept\r\n");
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_read);
+    SlotBoard board;
+    SlotFile file{path()};
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    const Result saved = file.saveSlots(SlotBoard{});
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.reason().find(path().string()), std::string::npos) << saved.reason();
+    EXPECT_EQ(fileBytes(), "[DATA]\r\nK0=Rkept\r\n");
+}
+
 TEST_F(SlotFileTest, SaveKeepsThePermissionBitsAndLeavesNoTemporaryFile) {
     writeFile("[DATA]\r\n");
     std::filesystem::permissions(path(), std::filesystem::perms::owner_read |
