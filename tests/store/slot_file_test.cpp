@@ -100,6 +100,8 @@ TEST_F(SlotFileTest, EveryTextSurvivesARestartByteForByteAndAddsNoLine) {
         std::string(100'000, 'L') + "\nthe cut of old lies behind this line",
         "@[\n]@",
         "\t\ttabs",
+        "\xE3\x81\x8B\xE3\x82\x99 decomposed, \xEF\xBD\xB6\xEF\xBE\x9E half-width: never "
+        "normalised",
     };
     SlotBoard board;
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
@@ -158,6 +160,16 @@ TEST_F(SlotFileTest, ForeignContentKeepsEveryByte) {
         "[Other]\nname=\x93\xfa\x96\x7b\x8c\xea\n"
         "[DATA]\nK1=ignored, second section\n";
     EXPECT_EQ(fileBytes(), expected);
+}
+
+TEST_F(SlotFileTest, WhatOthersWroteOutsideTheKeysWhileWeRanIsKept) {
+    writeFile("[DATA]\nK0=Ca\n");
+    SlotFile file{path()};
+    SlotBoard board;
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    writeFile("[Mine]\nx=1\n[DATA]\nK0=Cchanged meanwhile\n");
+    ASSERT_TRUE(file.saveSlots(board).ok());
+    EXPECT_TRUE(fileBytes().starts_with("[Mine]\nx=1\n[DATA]\nK0=Ca\nK1=C\n"));
 }
 
 TEST_F(SlotFileTest, AShiftJisFileOpensWithItsJapaneseAndKeepsItsOtherLines) {
