@@ -24,15 +24,15 @@ constexpr std::array<std::string_view, SLOT_COUNT> KEYS = {
     "K10", "K11", "K12", "K13", "K14", "K15", "K16", "K17", "K18", "K19",
 };
 
-// The first character is the flag, whatever it is; the text follows without its leading spaces,
-// up to the first NUL.
+// The value ends at its first NUL. Its first character is the flag, whatever it is; the text
+// follows without its leading spaces.
 Slot slotFromValue(std::string_view value) {
+    value = value.substr(0, value.find('\0'));
     if (value.empty())
         return Slot{};
     const std::size_t flagLength = codePointAt(value, 0).length;
     std::string_view rest = value.substr(flagLength);
     rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-    rest = rest.substr(0, rest.find('\0'));
     return Slot{decodeLineBreaks(rest), stateFromFlag(value.substr(0, flagLength))};
 }
 

@@ -68,6 +68,7 @@ TEST_F(SlotFileTest, AValueLoadsAsFlagAndTextAndSavesBackNormalised) {
         {"empty value", "", LockState::Unlocked, "", "C"},
         {"quoted value", "\"Rq\"", LockState::LockedRed, "q", "Rq"},
         {"nul ends the text", "Cab\0cd"s, LockState::Unlocked, "ab", "Cab"},
+        {"nul ends the value, flag included", "\0Rab"s, LockState::Unlocked, "", "C"},
         {"a full-width flag is one character", "\xE3\x81\x82\xE3\x81\x84", LockState::Unlocked,
          "\xE3\x81\x84", "C\xE3\x81\x84"},
         {"ideographic space is no space", "C\xE3\x80\x80x", LockState::Unlocked, "\xE3\x80\x80x",
