@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "window/win32/system_failure.h"
 #include "window/win32/text_convert.h"
 
 namespace harumo::win32 {
@@ -63,10 +64,6 @@ bool setData(UINT format, HGLOBAL memory) {
         return false;
     }
     return true;
-}
-
-Result systemFailure(std::string_view what) {
-    return Result::failure(std::string{what} + " (error " + std::to_string(GetLastError()) + ")");
 }
 
 // The text of a clipboard handle, up to its first NUL and never past its memory.

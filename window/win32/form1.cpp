@@ -12,6 +12,7 @@
 #include "window/win32/mouse_buttons.h"
 #include "window/win32/owner_drawn_button.h"
 #include "window/win32/resource_ids.h"
+#include "window/win32/system_failure.h"
 #include "window/win32/text_convert.h"
 #include "window/win32/window_classes.h"
 
@@ -22,10 +23,6 @@ namespace {
 constexpr DWORD FORM1_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD FORM1_EX_STYLE = WS_EX_TOOLWINDOW;
 constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
-
-Result systemFailure(std::string_view what) {
-    return Result::failure(std::string{what} + " (error " + std::to_string(GetLastError()) + ")");
-}
 
 HICON programIcon(HINSTANCE instance) {
     const HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(HARUMO_ICON_ID));

@@ -1,6 +1,6 @@
 #include "window/win32/window_classes.h"
 
-#include <string>
+#include "window/win32/system_failure.h"
 
 namespace harumo::win32 {
 
@@ -12,8 +12,6 @@ LRESULT CALLBACK frame1Procedure(HWND frame, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_COMMAND:
         case WM_DRAWITEM:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLOREDIT:
             return SendMessageW(GetParent(frame), message, wParam, lParam);
         default:
             return DefWindowProcW(frame, message, wParam, lParam);
@@ -22,8 +20,7 @@ LRESULT CALLBACK frame1Procedure(HWND frame, UINT message, WPARAM wParam, LPARAM
 
 Result registered(const WNDCLASSEXW& windowClass) {
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        return Result::failure("the window class could not be registered (error " +
-                               std::to_string(GetLastError()) + ")");
+        return systemFailure("the window class could not be registered");
     }
     return Result::success();
 }
