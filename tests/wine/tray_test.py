@@ -24,6 +24,7 @@ class TrayTest(wh.HarumoCase):
         wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
         self.assertEqual(self.harumo.row_colours(3), [wh.RED] * 3)
         self.assertEqual(self.harumo.title(), "タスクトレイへ移動")
+        self.assertIn("_NET_WM_STATE_ABOVE", self.desk.wm_state(self.harumo.window))
 
     def test_2_hiding_again_works_the_same(self):
         icon = self.hide()

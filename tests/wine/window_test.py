@@ -25,11 +25,17 @@ class WindowTest(wh.HarumoCase):
         self.assertTrue(strokes, "the P is drawn")
         self.assertEqual(BLACK in strokes, paste_enabled, f"row {row}'s P: {strokes}")
 
-    def test_1_starts_with_its_title_and_a_tool_window_frame(self):
+    def test_1_starts_on_top_with_its_title_and_icon_fixed_and_without_taskbar_button(self):
         self.assertEqual(self.harumo.title(), wh.START_TITLE)
+        state = self.desk.wm_state(self.harumo.window)
+        self.assertIn("_NET_WM_STATE_ABOVE", state)
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
         _, _, width, height = self.desk.geometry(self.harumo.window)
-        self.assertGreater(width, 183)
-        self.assertGreater(height, 386)
+        self.assertTrue(183 < width < 183 + 20 and 386 < height < 386 + 40, (width, height))
+        sizes = self.harumo.window_property("WM_NORMAL_HINTS")
+        self.assertIn(f"minimum size: {width} by {height}", sizes)
+        self.assertIn(f"maximum size: {width} by {height}", sizes)
+        self.assertIn("Icon (32 x 32)", self.harumo.window_property("_NET_WM_ICON"))
 
     def test_2_rows_show_the_lock_states_of_the_file(self):
         self.assert_row(0, wh.GREY, paste_enabled=True)

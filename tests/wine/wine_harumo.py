@@ -170,6 +170,11 @@ class Harumo:
     def title(self):
         return self.desk.title(self.window)
 
+    def window_property(self, name):
+        """xprop's account of one property of the window, as text."""
+        return subprocess.run(["xprop", "-id", str(self.window), name], env=self.desk.env,
+                              capture_output=True, text=True, check=True).stdout
+
     def wait_title(self, title):
         return dt.wait_until(lambda: self.title() == title, f"the title {title!r}")
 
