@@ -39,7 +39,10 @@ prepare() {
 clone() {  # the registry is rewritten by its own wineserver, so it gets copies, not links
   local target=$1
   rm -rf "$target.partial"
-  cp -al "$template" "$target.partial"
+  if ! cp -al "$template" "$target.partial" 2>/dev/null; then  # another file system
+    rm -rf "$target.partial"
+    cp -a "$template" "$target.partial"
+  fi
   for reg in "$template"/*.reg; do cp --remove-destination "$reg" "$target.partial/"; done
   mv "$target.partial" "$target"
 }

@@ -4,6 +4,7 @@ template, and the places of its controls on the screen."""
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import unittest
@@ -51,7 +52,8 @@ class Harumo:
         if date_ini is not None:
             with open(self.slot_file, "wb") as file:
                 file.write(date_ini)
-        self.prefix = os.path.join(desk.workdir, "wineprefix")
+        # Beside the template, so that its hard-linked clone stays on one file system.
+        self.prefix = os.path.join(_options.build, "wine", "e2e-" + os.path.basename(desk.workdir))
         self.env = {"HARUMO_BUILD_DIR": _options.build, "WINEPREFIX": self.prefix}
         self.dpi = dpi
         if dpi != 96:
@@ -87,6 +89,9 @@ class Harumo:
             self.process.wait()
         subprocess.run(["wineserver", "-k"], env={**self.desk.env, **self.env},
                        stderr=subprocess.DEVNULL, check=False)
+        subprocess.run(["wineserver", "-w"], env={**self.desk.env, **self.env},
+                       stderr=subprocess.DEVNULL, check=False, timeout=30)
+        shutil.rmtree(self.prefix, ignore_errors=True)
 
     # -- where things are ------------------------------------------------------------------------
 
