@@ -25,7 +25,7 @@ int scale(int pixels, UINT dpi) {
 }  // namespace
 
 UINT dpiOf(HWND window) {
-    static const auto getDpiForWindow = user32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    const auto getDpiForWindow = user32Function<GetDpiForWindowFunction>("GetDpiForWindow");
     if (getDpiForWindow != nullptr) {
         const UINT dpi = getDpiForWindow(window);
         if (dpi != 0) {
@@ -45,8 +45,7 @@ Place scaled(Place twips, UINT dpi) {
 }
 
 SIZE outerSize(SIZE client, DWORD style, DWORD exStyle, UINT dpi) {
-    static const auto adjustForDpi =
-        user32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
+    const auto adjustForDpi = user32Function<AdjustForDpiFunction>("AdjustWindowRectExForDpi");
     RECT rect{0, 0, client.cx, client.cy};
     if (adjustForDpi != nullptr) {
         adjustForDpi(&rect, style, FALSE, exStyle, dpi);
