@@ -99,7 +99,8 @@ Result Form1::buildControls() {
         row.text1 = createChild(row.frame1, L"EDIT", L"",
                                 WS_CHILD | WS_VISIBLE | WS_DISABLED | ES_MULTILINE, 0,
                                 controlId({ControlKind::Text1, n}));
-        if (row.text1 == nullptr) {
+        if (row.frame1 == nullptr || row.comC == nullptr || row.command1 == nullptr ||
+            row.comP == nullptr || row.text1 == nullptr) {
             return systemFailure("the controls could not be created");
         }
         SendMessageW(row.text1, EM_SETLIMITTEXT, 0, 0);  // 0: as much as the system allows
