@@ -1,13 +1,15 @@
 """The window of harumo.exe under Wine: its title, its rows painted from a Shift_JIS slot file,
 the lock button's cycle, the greyed paste button of a locked row, the hover hints, and the close
-box writing the file back in code page 932."""
+box writing the file back in code page 932, a line that came in UTF-8 included."""
 
 import time
 import unittest
 
 import wine_harumo as wh
 
-SLOT_FILE = "[DATA]\r\nK0=Cハルモ\r\nK1=Rabc@[CRLF]def\r\nK2=Gx\r\n".encode("cp932")
+# Shift_JIS as the Windows build writes it, with one line in UTF-8 as the Linux build writes it.
+SLOT_FILE = ("[DATA]\r\nK0=Cハルモ\r\nK1=Rabc@[CRLF]def\r\nK2=Gx\r\n".encode("cp932") +
+             "K4=Cリナックスから\r\n".encode())
 BLACK = (0, 0, 0)
 
 
@@ -73,8 +75,8 @@ class WindowTest(wh.HarumoCase):
     def test_9_close_box_saves_in_code_page_932(self):
         self.assertEqual(self.harumo.close_and_wait(), 0)
         saved = self.harumo.read_slot_file()
-        expected = ["[DATA]", "K0=Cハルモ", "K1=Rabc@[CRLF]def", "K2=Gx", "K3=C", "K4=C",
-                    "K5=R"] + [f"K{n}=C" for n in range(6, 20)]
+        expected = ["[DATA]", "K0=Cハルモ", "K1=Rabc@[CRLF]def", "K2=Gx", "K3=C",
+                    "K4=Cリナックスから", "K5=R"] + [f"K{n}=C" for n in range(6, 20)]
         self.assertEqual(saved, ("\r\n".join(expected) + "\r\n").encode("cp932"))
 
 
