@@ -163,29 +163,82 @@ std::string_view lineBreakOf(std::string_view file) {
     return at + 1 < file.size() && file[at + 1] == '\n' ? "\r\n" : "\r";
 }
 
+// A stretch [begin, end) of the file replaced by the value of one key, or, without a key, the
+// place where the missing keys (and the section, when it is missing too) go.
 struct Edit {
     std::size_t begin;
     std::size_t end;
-    std::string_view text;
+    std::optional<std::size_t> key;
 };
 
-std::string applied(std::string_view file, std::vector<Edit>& edits) {
-    std::sort(edits.begin(), edits.end(),
-              [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
-    std::size_t size = file.size();
-    for (const Edit& e : edits)
-        size += e.text.size();
-    std::string out;
-    out.reserve(size);
-    std::size_t pos = 0;
-    for (const Edit& e : edits) {
-        out.append(file, pos, e.begin - pos);
-        out += e.text;
-        pos = e.end;
+class IniWriter {
+public:
+    IniWriter(std::string_view file, std::string_view section,
+              std::span<const std::string_view> keys, const IniValueWriter& writeValue)
+        : file_{file},
+          section_{section},
+          keys_{keys},
+          writeValue_{writeValue},
+          scan_{scanSection(file, section, keys.size(), [&](std::size_t k) { return keys[k]; })},
+          lineBreak_{lineBreakOf(file)} {}
+
+    std::string written(std::size_t valueBytes) {
+        std::vector<Edit> edits;
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            if (const auto& hit = scan_.hits[k]) {
+                edits.push_back(Edit{hit->valueBegin, hit->lineEnd, k});
+            } else {
+                missing_.push_back(k);
+            }
+        }
+        if (!scan_.found || !missing_.empty()) {
+            const std::size_t at = scan_.found ? scan_.insertAt : file_.size();
+            edits.push_back(Edit{at, at, std::nullopt});
+        }
+        // Stable: an added block at the very end of a key's line comes after its value.
+        std::stable_sort(edits.begin(), edits.end(),
+                         [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+        std::string out;
+        out.reserve(file_.size() + valueBytes + missing_.size() * 8 + section_.size() + 8);
+        std::size_t pos = 0;
+        for (const Edit& e : edits) {
+            out.append(file_, pos, e.begin - pos);
+            if (e.key) {
+                writeValue_(*e.key, out);
+            } else {
+                appendMissing(out);
+            }
+            pos = e.end;
+        }
+        out.append(file_, pos);
+        return out;
     }
-    out.append(file, pos);
-    return out;
-}
+
+private:
+    void appendMissing(std::string& out) const {
+        if (!scan_.found) {
+            if (!file_.empty() && !isLineBreakByte(file_.back()))
+                out += lineBreak_;
+            ((out += '[') += section_) += ']';
+            out += lineBreak_;
+        } else if (scan_.insertNeedsBreak) {
+            out += lineBreak_;
+        }
+        for (const std::size_t k : missing_) {
+            (out += keys_[k]) += '=';
+            writeValue_(k, out);
+            out += lineBreak_;
+        }
+    }
+
+    std::string_view file_;
+    std::string_view section_;
+    std::span<const std::string_view> keys_;
+    const IniValueWriter& writeValue_;
+    SectionScan scan_;
+    std::string_view lineBreak_;
+    std::vector<std::size_t> missing_;
+};
 
 }  // namespace
 
@@ -207,35 +260,22 @@ std::vector<std::optional<IniValue>> readIniValues(std::string_view file, std::s
 }
 
 std::string writeIniValues(std::string_view file, std::string_view section,
+                           std::span<const std::string_view> keys, const IniValueWriter& writeValue,
+                           std::size_t valueBytes) {
+    return IniWriter{file, section, keys, writeValue}.written(valueBytes);
+}
+
+std::string writeIniValues(std::string_view file, std::string_view section,
                            std::span<const IniEntry> entries) {
-    const SectionScan scan =
-        scanSection(file, section, entries.size(), [&](std::size_t k) { return entries[k].key; });
-    const std::string_view lineBreak = lineBreakOf(file);
-    std::vector<Edit> edits;
-    std::string added;
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (const auto& hit = scan.hits[k]) {
-            edits.push_back(Edit{hit->valueBegin, hit->lineEnd, entries[k].value});
-        } else {
-            ((added += entries[k].key) += '=') += entries[k].value;
-            added += lineBreak;
-        }
+    std::vector<std::string_view> keys;
+    std::size_t valueBytes = 0;
+    for (const IniEntry& entry : entries) {
+        keys.push_back(entry.key);
+        valueBytes += entry.value.size();
     }
-    std::string tail;
-    if (!scan.found) {
-        if (!file.empty() && !isLineBreakByte(file.back()))
-            tail += lineBreak;
-        ((tail += '[') += section) += ']';
-        tail += lineBreak;
-        tail += added;
-        edits.push_back(Edit{file.size(), file.size(), tail});
-    } else if (!added.empty()) {
-        if (scan.insertNeedsBreak)
-            tail += lineBreak;
-        tail += added;
-        edits.push_back(Edit{scan.insertAt, scan.insertAt, tail});
-    }
-    return applied(file, edits);
+    return writeIniValues(
+        file, section, keys, [&](std::size_t k, std::string& out) { out += entries[k].value; },
+        valueBytes);
 }
 
 }  // namespace harumo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,15 +28,24 @@ struct IniValue {
 std::vector<std::optional<IniValue>> readIniValues(std::string_view file, std::string_view section,
                                                    std::span<const std::string_view> keys);
 
+// Appends the value of keys[k] to out, as the file stores it; it must add no CR or LF.
+using IniValueWriter = std::function<void(std::size_t k, std::string& out)>;
+
+// The file with each of keys set to the value writeValue gives it. An existing key keeps its
+// spelling and its line and has its value replaced; missing keys follow the last non-blank line of
+// the section, in the order given; a missing section goes at the end of the file. New lines end as
+// the file's first line does (CR LF in a file without a line break). valueBytes, the values'
+// total size as far as known, spares the result growing step by step.
+std::string writeIniValues(std::string_view file, std::string_view section,
+                           std::span<const std::string_view> keys, const IniValueWriter& writeValue,
+                           std::size_t valueBytes = 0);
+
 struct IniEntry {
     std::string_view key;
-    std::string_view value;  // written as it is: it must hold no CR or LF
+    std::string_view value;
 };
 
-// The file with each entry set. An existing key keeps its spelling and its line and has its value
-// replaced; missing keys follow the last non-blank line of the section, in the order given; a
-// missing section goes at the end of the file. New lines end as the file's first line does (CR LF
-// in a file without a line break).
+// writeIniValues with values at hand.
 std::string writeIniValues(std::string_view file, std::string_view section,
                            std::span<const IniEntry> entries);
 

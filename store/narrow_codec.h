@@ -16,9 +16,11 @@ public:
     virtual std::string toUtf8(std::string_view legacy) const = 0;
     // A value about to be written, from UTF-8 to the bytes stored in the file.
     virtual std::string fromUtf8(std::string_view utf8) const = 0;
-    // fromUtf8 in place. A codec that stores UTF-8 as it is overrides this with nothing, which
-    // spares a copy of every value at each save.
-    virtual void fromUtf8InPlace(std::string& text) const { text = fromUtf8(text); }
+    // fromUtf8 onto the end of out. A codec that stores UTF-8 as it is overrides this with a plain
+    // append, which spares a string of every value at each save.
+    virtual void appendFromUtf8(std::string& out, std::string_view utf8) const {
+        out += fromUtf8(utf8);
+    }
 };
 
 // The codec of this build: on Linux, Shift_JIS (code page 932) in, UTF-8 out; on Windows, the

@@ -41,7 +41,7 @@ public:
     }
 
     std::string fromUtf8(std::string_view utf8) const override { return std::string{utf8}; }
-    void fromUtf8InPlace(std::string&) const override {}
+    void appendFromUtf8(std::string& out, std::string_view utf8) const override { out += utf8; }
 
 private:
     // Without the converter (a libc without its modules) nothing but ASCII can be trusted.

@@ -43,12 +43,6 @@ Slot slotFrom(const IniValue& found, const NarrowCodec& codec) {
     return slotFromValue(codec.toUtf8(found.value));
 }
 
-std::string valueOf(const SlotBoard& board, SlotIndex n) {
-    std::string value{flagOf(board.lockState(n))};
-    appendEncodedLineBreaks(value, board.text(n));
-    return value;
-}
-
 }  // namespace
 
 SlotFile::SlotFile(std::filesystem::path path, const NarrowCodec& codec)
@@ -118,16 +112,18 @@ Result SlotFile::saveToFile(const SlotBoard& board) {
         case FileRead::Outcome::Failed:
             return Result::failure(old.reason);
     }
-    std::vector<std::string> values;
-    values.reserve(SLOT_COUNT);
-    std::vector<IniEntry> entries;
-    entries.reserve(SLOT_COUNT);
-    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
-        values.push_back(valueOf(board, n));
-        codec_->fromUtf8InPlace(values.back());
-        entries.push_back(IniEntry{KEYS[static_cast<std::size_t>(n)], values.back()});
-    }
-    return replaceFile(path_, writeIniValues(old.bytes, SECTION, entries));
+    std::string value;  // one buffer for every slot: no fresh memory per value
+    const auto writeValue = [&](std::size_t k, std::string& out) {
+        const auto n = static_cast<SlotIndex>(k);
+        value.assign(flagOf(board.lockState(n)));
+        appendEncodedLineBreaks(value, board.text(n));
+        codec_->appendFromUtf8(out, value);
+    };
+    std::size_t textBytes = 0;
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n)
+        textBytes += board.text(n).size() + 1;
+    return replaceFile(
+        path_, writeIniValues(old.bytes, SECTION, KEYS, writeValue, textBytes + textBytes / 16));
 }
 
 }  // namespace harumo
