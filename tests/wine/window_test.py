@@ -75,8 +75,9 @@ class WindowTest(wh.HarumoCase):
     def test_9_close_box_saves_in_code_page_932(self):
         self.assertEqual(self.harumo.close_and_wait(), 0)
         saved = self.harumo.read_slot_file()
-        expected = ["[DATA]", "K0=Cハルモ", "K1=Rabc@[CRLF]def", "K2=Gx", "K3=C",
-                    "K4=Cリナックスから", "K5=R"] + [f"K{n}=C" for n in range(6, 20)]
+        # Keys the file had stay where they were; the missing ones follow, in order.
+        expected = ["[DATA]", "K0=Cハルモ", "K1=Rabc@[CRLF]def", "K2=Gx", "K4=Cリナックスから",
+                    "K3=C", "K5=R"] + [f"K{n}=C" for n in range(6, 20)]
         self.assertEqual(saved, ("\r\n".join(expected) + "\r\n").encode("cp932"))
 
 
