@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -34,6 +35,26 @@ void preferX11(int argc, char** argv) {
     }
 }
 
+// Qt calls exit() itself when the connection to the display breaks, as it does when an X session
+// ends without telling its programs; the slots are saved from there.
+harumo::qt::Form1* openForm = nullptr;
+
+void closeOpenFormAtExit() {
+    if (openForm != nullptr) {
+        openForm->closeAtExit();
+    }
+}
+
+struct OpenFormGuard {
+    explicit OpenFormGuard(harumo::qt::Form1& form) {
+        openForm = &form;
+        std::atexit(closeOpenFormAtExit);
+    }
+    ~OpenFormGuard() { openForm = nullptr; }
+    OpenFormGuard(const OpenFormGuard&) = delete;
+    OpenFormGuard& operator=(const OpenFormGuard&) = delete;
+};
+
 std::filesystem::path executableDir() {
     return std::filesystem::path{QCoreApplication::applicationDirPath().toStdU16String()};
 }
@@ -59,6 +80,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form,
                      [&form] { form.closeFrom(harumo::CloseOrigin::SessionEnd); });
 
+    const OpenFormGuard guard{form};
     form.start();
     return QApplication::exec();
 }

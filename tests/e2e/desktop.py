@@ -352,6 +352,13 @@ class Desktop:
         self._processes.append(process)
         return process
 
+    def kill_display(self):
+        """The X server goes away under its clients, as at the end of a session. This
+        desktop can do nothing more afterwards but stop."""
+        xvfb = self._processes[0]
+        xvfb.kill()
+        xvfb.wait()
+
     @staticmethod
     def output(process, stream="err"):
         with open(f"{process.log_prefix}.{stream}", "rb") as log:
@@ -362,10 +369,8 @@ class Desktop:
             if owner.poll() is None:
                 owner.kill()
                 owner.wait()
-        try:
+        if self._processes and self._processes[0].poll() is None:
             self.x.close()
-        except AttributeError:
-            pass
         for process in reversed(self._processes):
             if process.poll() is None:
                 process.send_signal(signal.SIGKILL)

@@ -372,6 +372,23 @@ def case_quit_signals_save(ctx):
             wait_until(lambda: desktop.tray_icons() == [], "the icon to go")
 
 
+def case_display_lost_saves(ctx):
+    """A display that goes away, as when an X session ends without a session manager, ends the
+    program; the slots are saved on the way out."""
+    desktop = ctx.desktop()
+    try:
+        harumo = ctx.start(desktop)
+        harumo.click("ComC", 0)
+        harumo.wait_row_colour(0, RED)
+        hide_into_tray(harumo, desktop)
+        desktop.kill_display()
+        harumo.wait_exit()
+        values = harumo.slots()
+        check(all_keys(values) and values["K0"] == "R", f"slot file {values}")
+    finally:
+        desktop.stop()
+
+
 def case_failed_save_asks(ctx):
     """A save that fails tells the user the file and the reason, and does what they choose:
     keep running, try again, or quit without saving. Run as an unprivileged user, for whom a

@@ -131,11 +131,22 @@ void Form1::closeFrom(CloseOrigin origin) {
     }
 }
 
+void Form1::closeAtExit() {
+    if (finished_) {
+        return;
+    }
+    displayGone_ = true;
+    closeFrom(CloseOrigin::SessionEnd);
+}
+
 void Form1::finish() {
     if (finished_) {
         return;
     }
     finished_ = true;
+    if (displayGone_) {
+        return;  // already on the way out
+    }
     hide();
     // A tool window's closing does not end a Qt program by itself.
     QCoreApplication::quit();
@@ -165,6 +176,9 @@ void Form1::setTitle(std::string_view title) {
 }
 
 void Form1::setTopmost(Topmost topmost) {
+    if (displayGone_) {
+        return;
+    }
     Qt::WindowFlags flags = windowFlags();
     switch (topmost) {
         case Topmost::On:
@@ -206,6 +220,9 @@ TrayIcon Form1::showTrayIcon() {
 }
 
 void Form1::removeTrayIcon() {
+    if (displayGone_) {
+        return;  // the icon went with the display
+    }
     tray_->remove();
 }
 

@@ -27,6 +27,9 @@ public:
     void start();  // loads the slots, then shows the window already filled
     // Runs the close sequence once, whatever asked for it, and ends the program when it is done.
     void closeFrom(CloseOrigin origin);
+    // The process is ending without having closed: Qt ends it when the display goes away. The
+    // slots are saved all the same, without asking anything more of the display.
+    void closeAtExit();
 
     // WindowUi
     void showRow(SlotIndex n, const RowLook& look) override;
@@ -63,6 +66,7 @@ private:
     SystemTray* tray_ = nullptr;
     QPointer<SaveFailureDialog> saveFailure_;
     bool finished_ = false;
+    bool displayGone_ = false;
 };
 
 }  // namespace harumo::qt
