@@ -1,5 +1,6 @@
 """A close of harumo.exe under Wine whose save fails, here because "date.ini" is a folder: the
-program asks, Cancel keeps it running with the window shown, Continue ends it without saving."""
+program asks, Try Again tries and asks again, Cancel keeps it running with the window shown,
+Continue ends it without saving."""
 
 import os
 import time
@@ -21,12 +22,15 @@ class SaveFailureTest(wh.HarumoCase):
         return self.desk.wait_window(name=DIALOG_TITLE)
 
     def answer(self, dialog, key):
-        self.desk._xdotool("windowfocus", "--sync", dialog)
-        self.desk.key(key)
+        self.harumo.press_in(dialog, key)
         wh.dt.wait_until(lambda: not self.desk.find_windows(name=DIALOG_TITLE), "the question to go")
 
-    def test_1_cancel_keeps_the_program_running(self):
-        self.answer(self.ask(), "Escape")
+    def test_1_try_again_asks_again_and_cancel_keeps_the_program_running(self):
+        dialog = self.ask()
+        self.harumo.press_in(dialog, "t")
+        wh.dt.wait_until(lambda: dialog not in self.desk.find_windows(name=DIALOG_TITLE),
+                         "the first question to go")
+        self.answer(self.desk.wait_window(name=DIALOG_TITLE), "Escape")
         time.sleep(0.5)
         self.assertIsNone(self.harumo.process.poll())
         self.assertTrue(self.desk.viewable(self.harumo.window))

@@ -169,6 +169,12 @@ class Harumo:
         self.desk.pointer_rest(*point, steps=1)
         subprocess.run(["xdotool", "click", str(button)], env=self.desk.env, check=True)
 
+    def press_in(self, window, key):
+        """Gives a window of the program the keyboard focus and presses a key there."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(window)], env=self.desk.env,
+                       check=True)
+        self.desk.key(key)
+
     def hover(self, kind, row=0):
         self.desk.pointer_rest(*self.button_centre(kind, row))
 
