@@ -74,8 +74,12 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&quitSignals, &harumo::QuitSignals::received, &form,
                      [&form] { form.closeFrom(harumo::CloseOrigin::Signal); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager&) {
-        form.closeFrom(harumo::CloseOrigin::SessionEnd);
+    // A session manager asks for the data first and may still cancel the logout, or only be
+    // taking a checkpoint; the program ends, and saves, when the session really ends it: by the
+    // quit that follows, a signal, or the display going away. Starting with the session is the
+    // user's choice (an autostart entry), not a restored session's.
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &form, [](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form,
                      [&form] { form.closeFrom(harumo::CloseOrigin::SessionEnd); });

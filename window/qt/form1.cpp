@@ -48,7 +48,7 @@ Form1::Form1(SlotFile file) : QWidget{nullptr, FORM1_FLAGS}, mainWindow_{*this, 
     createRows();
     createCommand2();
     createText2();
-    tray_ = new SystemTray{programIcon(), toQString(TRAY_TIP), this};
+    createTray();
     connectControls();
 }
 
@@ -83,6 +83,10 @@ void Form1::createText2() {
     text2_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void Form1::createTray() {
+    tray_ = new SystemTray{programIcon(), toQString(TRAY_TIP), this};
 }
 
 void Form1::connectRow(SlotIndex n) {

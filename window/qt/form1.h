@@ -55,6 +55,7 @@ private:
     void createRows();
     void createCommand2();
     void createText2();
+    void createTray();
     void connectRow(SlotIndex n);
     void connectControls();
     void finish();
