@@ -1,7 +1,8 @@
 """Copy and paste of harumo.exe under Wine through the real X clipboard, which Wine bridges to
-CF_UNICODETEXT and CF_TEXT: Japanese text, text that code page 932 cannot hold, line breaks, and
-a locked slot, and a clipboard that another program keeps open. The program sits in a folder whose name is Japanese with an emoji, and its close
-writes the slot file there, each value in code page 932 where it fits and in UTF-8 where not."""
+CF_UNICODETEXT and CF_TEXT, and as another Windows program reads them: Japanese text, text that
+code page 932 cannot hold, line breaks, a locked slot, and a clipboard that another program keeps
+open. The program sits in a folder whose name is Japanese with an emoji, and its close writes the
+slot file there, each value in code page 932 where it fits and in UTF-8 where not."""
 
 import unittest
 
@@ -34,10 +35,13 @@ class ClipboardTest(wh.HarumoCase):
     def test_1_japanese_text_goes_in_and_out_unchanged(self):
         self.paste(0, JAPANESE)
         self.assertEqual(self.copy(0), JAPANESE)
+        self.assertEqual(self.harumo.windows_clipboard(),
+                         {"text": JAPANESE.encode("cp932"), "unicode": JAPANESE})
 
     def test_2_text_outside_code_page_932_is_kept_whole(self):
         self.paste(1, OUTSIDE_932)
         self.assertEqual(self.copy(1), OUTSIDE_932)
+        self.assertEqual(self.harumo.windows_clipboard()["unicode"], OUTSIDE_932)
         self.assertEqual(self.copy(1), OUTSIDE_932, "a copy leaves the slot as it was")
 
     def test_3_line_breaks_survive(self):

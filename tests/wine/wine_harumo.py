@@ -23,7 +23,7 @@ GREY = (0xE0, 0xE0, 0xE0)
 RED = (0xFF, 0x00, 0x00)
 GREEN = (0x80, 0xFF, 0x80)
 
-_options = argparse.Namespace(exe=None, build=None, holder=None)
+_options = argparse.Namespace(exe=None, build=None, peer=None)
 
 
 def main():
@@ -31,11 +31,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--build", required=True)
-    parser.add_argument("--holder", help="clipboard_holder.exe")
+    parser.add_argument("--peer", help="clipboard_peer.exe")
     known, rest = parser.parse_known_args()
     _options.exe = os.path.abspath(known.exe)
     _options.build = os.path.abspath(known.build)
-    _options.holder = known.holder and os.path.abspath(known.holder)
+    _options.peer = known.peer and os.path.abspath(known.peer)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
@@ -78,10 +78,20 @@ class Harumo:
 
     def hold_clipboard(self, milliseconds):
         """Another Windows program keeps the clipboard open; returns it once it holds it."""
-        holder = self.start_in_prefix([_options.holder, str(milliseconds)], "clipboard_holder")
+        holder = self.start_in_prefix([_options.peer, "hold", str(milliseconds)],
+                                      "clipboard_peer")
         dt.wait_until(lambda: "held" in self.desk.output(holder, "out"),
                       "the other program to hold the clipboard")
         return holder
+
+    def windows_clipboard(self):
+        """What a Windows program reads from the clipboard: {"text": CF_TEXT bytes,
+        "unicode": CF_UNICODETEXT as a str}."""
+        shown = subprocess.run([RUNNER, _options.peer, "show"], env={**self.desk.env, **self.env},
+                               capture_output=True, text=True, check=True, timeout=60).stdout
+        formats = dict(line.split("=", 1) for line in shown.splitlines() if "=" in line)
+        return {"text": bytes.fromhex(formats["text"]),
+                "unicode": bytes.fromhex(formats["unicode"]).decode("utf-16-le")}
 
     def stop(self):
         if self.process.poll() is None:
