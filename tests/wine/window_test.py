@@ -1,7 +1,9 @@
 """The window of harumo.exe under Wine: its title, its rows painted from a Shift_JIS slot file,
-the lock button's cycle, the greyed paste button of a locked row, the hover hints, and the close
-box writing the file back in code page 932, a line that came in UTF-8 included."""
+the lock button's cycle, the greyed paste button of a locked row, the hover hints, the scratch
+box, and the close box writing the file back in code page 932, a line that came in UTF-8
+included, and nothing of the scratch box."""
 
+import subprocess
 import time
 import unittest
 
@@ -71,6 +73,18 @@ class WindowTest(wh.HarumoCase):
         self.harumo.hover("ComP", 1)  # locked red: disabled, no mouse-move of its own
         settle()
         self.assertEqual(self.harumo.title(), lock)
+
+    def test_6_scratch_box_takes_lines_and_the_usual_copy_keys(self):
+        self.harumo.click_at(self.harumo.on_screen(wh.layout.centre(self.harumo.place_of("Text2"))))
+        owner = self.desk.clipboard_owner()
+        subprocess.run(["xdotool", "type", "--delay", "20", "first note"], env=self.desk.env,
+                       check=True)
+        self.desk.key("Return")
+        subprocess.run(["xdotool", "type", "--delay", "20", "second"], env=self.desk.env,
+                       check=True)
+        self.desk.key("ctrl+a", "ctrl+c")
+        wh.dt.wait_until(lambda: self.desk.clipboard_owner() != owner, "the copy to arrive")
+        self.assertEqual(self.desk.clipboard_get().decode(), "first note\nsecond")
 
     def test_9_close_box_saves_in_code_page_932(self):
         self.assertEqual(self.harumo.close_and_wait(), 0)
