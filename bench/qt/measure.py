@@ -1,7 +1,8 @@
 """harumo against its baselines, side by side in one run on one private Xvfb:
 
 - start: from the start of the process until its window is on the screen, painted (a pixel of
-  the last row shows its colour), against a bare Qt window with the same flags and size;
+  the last row shows its colour), against a bare Qt window with the same flags and size; the
+  same bare window drawing a single letter shows how much of that is the font system's start;
 - peak memory of the same runs (the kernel's maximum resident set, from wait4);
 - idle CPU: processor time used over a few seconds of a shown, untouched window;
 - 5 MB through the clipboard: a paste into a slot and a copy out of it, against xclip handing
@@ -126,9 +127,10 @@ def filled_slot_file(folder):
 
 
 def measure_start(desktop, screen, harumo, bare, folder):
-    results = {"harumo": ([], []), "bare": ([], [])}
+    results = {"harumo": ([], []), "bare": ([], []), "letter": ([], [])}
     for _ in range(RUNS):
-        for name, argv, colour in (("bare", [bare], GREEN), ("harumo", [harumo], GREY)):
+        for name, argv, colour in (("bare", [bare], GREEN), ("harumo", [harumo], GREY),
+                                   ("letter", [bare, "--letter"], GREEN)):
             if name == "harumo":
                 filled_slot_file(folder)
             process, _, seconds = start_until_shown(desktop, screen, argv, folder, colour)
@@ -209,7 +211,11 @@ def main():
     print(f"{'':<28}{'harumo':>15}{'baseline':>15}{'ratio':>8}")
     row("start until shown (median)", 1000 * statistics.median(started["harumo"][0]),
         1000 * statistics.median(started["bare"][0]), "ms", 1.5)
+    row("  bare window with a letter", 1000 * statistics.median(started["letter"][0]),
+        1000 * statistics.median(started["bare"][0]), "ms", 1.5)
     row("peak memory (median)", statistics.median(started["harumo"][1]) / 1024,
+        statistics.median(started["bare"][1]) / 1024, "MiB", 1.2)
+    row("  bare window with a letter", statistics.median(started["letter"][1]) / 1024,
         statistics.median(started["bare"][1]) / 1024, "MiB", 1.2)
     row("paste 5 MB, take it back", 1000 * statistics.median(pastes),
         1000 * statistics.median(baseline), "ms", 1.5)
