@@ -391,10 +391,11 @@ def case_display_lost_saves(ctx):
 
 def case_failed_save_asks(ctx):
     """A save that fails tells the user the file and the reason, and does what they choose:
-    keep running, try again, or quit without saving. Run as an unprivileged user, for whom a
-    folder can be read-only: here the program's folder and the home it would fall back to."""
+    keep running, try again, or quit without saving; a signal while it asks ends the program
+    with the reason on standard error. Run as an unprivileged user, for whom a folder can be
+    read-only: here the program's folder and the home it would fall back to."""
     with ctx.desktop() as desktop:
-        for choice in ("keep running", "try again", "quit without saving"):
+        for choice in ("keep running", "try again", "quit without saving", "signal"):
             name = choice.replace(" ", "-")
             home = ctx.folder(f"home-{name}")
             harumo = ctx.start(desktop, ctx.folder(f"program-{name}"), user=NOBODY, home=home)
@@ -412,12 +413,17 @@ def case_failed_save_asks(ctx):
             elif choice == "try again":
                 make_writable(data_folder)
                 desktop.key("Return")
-            else:
+            elif choice == "quit without saving":
                 desktop.key("alt+q")
+            else:
+                harumo.process.send_signal(signal.SIGTERM)
             check(harumo.wait_exit() == 0, f"exit code after {choice}")
+            if choice == "signal":
+                err = desktop.output(harumo.process)
+                check(data_folder in err, f"standard error: {err!r}")
             slot_file = os.path.join(data_folder, "date.ini")
             saved = os.path.exists(slot_file)
-            check(saved == (choice != "quit without saving"), f"{choice}: file saved {saved}")
+            check(saved == (choice in ("keep running", "try again")), f"{choice}: saved {saved}")
             if saved:
                 check(read_slot_file(slot_file)["K0"] == "R", f"{choice}: slot file")
 
