@@ -70,7 +70,7 @@ void Form1::createRows() {
 }
 
 void Form1::createCommand2() {
-    // Created after the rows so that it lies beneath them where they overlap its right edge.
+    // Beneath the rows, which overlap its right edge by a pixel.
     command2_ = new FlatButton{QStringLiteral("Command2"), this};
     command2_->setGeometry(toRect(COMMAND2_PLACE));
     command2_->lower();
