@@ -63,9 +63,13 @@ class Harumo:
             prepare(self)
         self.process = desk.start([RUNNER, self.exe], cwd=self.folder, extra_env=self.env,
                                   log_name="harumo")
-        self.window = desk.wait_window(name="^" + START_TITLE + "$", timeout=STARTUP_TIMEOUT)
-        dt.wait_until(lambda: self.back_colour("ComC", 19) in (GREY, RED, GREEN),
-                      "the rows to be painted", timeout=STARTUP_TIMEOUT)
+        try:
+            self.window = desk.wait_window(name="^" + START_TITLE + "$", timeout=STARTUP_TIMEOUT)
+            dt.wait_until(lambda: self.back_colour("ComC", 19) in (GREY, RED, GREEN),
+                          "the rows to be painted", timeout=STARTUP_TIMEOUT)
+        except BaseException:
+            self.stop()
+            raise
 
     def run_in_prefix(self, argv):
         subprocess.run([RUNNER, *argv], env={**self.desk.env, **self.env}, check=True,
