@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "store/display_path.h"
 #include "store/file_io.h"
 
 namespace harumo {
@@ -16,7 +17,7 @@ namespace harumo {
 namespace {
 
 std::string describe(std::string_view what, const std::filesystem::path& path, int error) {
-    return std::string{what} + " " + path.string() + ": " + std::strerror(error);
+    return std::string{what} + " " + displayPath(path) + ": " + std::strerror(error);
 }
 
 // Closes on every way out, so that no failure path leaks the descriptor.
@@ -132,10 +133,10 @@ FileRead readWholeFile(const std::filesystem::path& path) {
         return {FileRead::Outcome::Failed, {}, describe("cannot examine", path, errno)};
     }
     if (S_ISDIR(info.st_mode)) {
-        return {FileRead::Outcome::Failed, {}, path.string() + " is a folder, not a file"};
+        return {FileRead::Outcome::Failed, {}, displayPath(path) + " is a folder, not a file"};
     }
     if (!S_ISREG(info.st_mode)) {
-        return {FileRead::Outcome::Failed, {}, path.string() + " is not a regular file"};
+        return {FileRead::Outcome::Failed, {}, displayPath(path) + " is not a regular file"};
     }
     FileRead read{FileRead::Outcome::Read, {}, {}};
     if (!readAll(fd.get(), read.bytes, static_cast<std::size_t>(info.st_size))) {

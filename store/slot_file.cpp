@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/display_path.h"
 #include "store/file_io.h"
 #include "store/ini_profile.h"
 #include "store/line_breaks.h"
@@ -57,7 +58,7 @@ Result SlotFile::loadSlots(SlotBoard& board) {
     } catch (const std::length_error&) {
     }
     board.clear();
-    return refuseSaving("not enough memory to read " + path_.string());
+    return refuseSaving("not enough memory to read " + displayPath(path_));
 }
 
 Result SlotFile::loadFromFile(SlotBoard& board) {
@@ -86,7 +87,7 @@ Result SlotFile::loadFromFile(SlotBoard& board) {
 }
 
 Result SlotFile::refuseSaving(const std::string& reason) {
-    refusal_ = "the slots were not saved, so as not to replace " + path_.string() +
+    refusal_ = "the slots were not saved, so as not to replace " + displayPath(path_) +
                ", which could not be read at start: " + reason;
     return Result::failure(reason);
 }
@@ -97,7 +98,7 @@ Result SlotFile::saveSlots(const SlotBoard& board) {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    return Result::failure("not enough memory to save the slots to " + path_.string());
+    return Result::failure("not enough memory to save the slots to " + displayPath(path_));
 }
 
 Result SlotFile::saveToFile(const SlotBoard& board) {

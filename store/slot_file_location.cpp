@@ -7,6 +7,8 @@
 #include <unistd.h>
 #endif
 
+#include "store/display_path.h"
+
 namespace harumo {
 
 namespace {
@@ -72,7 +74,7 @@ Result ensureFolderOf(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        return Result::failure("cannot create the folder " + folder.string() + ": " +
+        return Result::failure("cannot create the folder " + displayPath(folder) + ": " +
                                error.message());
     }
     return Result::success();

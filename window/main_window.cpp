@@ -3,16 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "store/display_path.h"
+
 namespace harumo {
-
-namespace {
-
-std::string displayPath(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return std::string{utf8.begin(), utf8.end()};
-}
-
-}  // namespace
 
 MainWindow::MainWindow(WindowUi& ui, SlotFile file)
     : ui_{ui},
