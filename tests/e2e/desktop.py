@@ -255,6 +255,40 @@ class X11:
         self.xlib.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
         self.xlib.XFlush(self.display)
 
+    def watch_bells(self):
+        """From now on, counts the bells that any client rings (XKB bell notifications)."""
+        xlib = self.xlib
+        opcode, event_base, error_base = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+        major, minor = ctypes.c_int(1), ctypes.c_int(0)
+        xlib.XkbQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 5
+        if not xlib.XkbQueryExtension(self.display, ctypes.byref(opcode), ctypes.byref(event_base),
+                                      ctypes.byref(error_base), ctypes.byref(major),
+                                      ctypes.byref(minor)):
+            raise DesktopError("the X server has no XKB")
+        xlib.XkbSelectEvents.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_ulong,
+                                         ctypes.c_ulong]
+        bell_notify_mask = 1 << 8
+        xlib.XkbSelectEvents(self.display, 0x100, bell_notify_mask, bell_notify_mask)
+        xlib.XSync(self.display, 0)
+        self._xkb_event = event_base.value
+        self._bells = 0
+
+    def bells(self):
+        """Bells rung since watch_bells()."""
+        xlib = self.xlib
+        xlib.XPending.argtypes = [ctypes.c_void_p]
+        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+        xlib.XSync(self.display, 0)
+        event = _XEvent()
+        while xlib.XPending(self.display):
+            xlib.XNextEvent(self.display, ctypes.byref(event))
+            raw = ctypes.string_at(ctypes.byref(event), 48)
+            event_type = int.from_bytes(raw[0:4], "little")
+            xkb_type = int.from_bytes(raw[40:44], "little")
+            if event_type == self._xkb_event and xkb_type == 8:  # XkbBellNotify
+                self._bells += 1
+        return self._bells
+
     def hold_selection_silently(self, selection):
         """Takes the selection with a window that will never answer a request for it."""
         window = self.xlib.XCreateSimpleWindow(self.display, self.root, 0, 0, 1, 1, 0, 0, 0)
@@ -490,6 +524,12 @@ class Desktop:
 
     def clipboard_owner(self):
         return self.x.selection_owner("CLIPBOARD")
+
+    def watch_bells(self):
+        self.x.watch_bells()
+
+    def bells(self):
+        return self.x.bells()
 
     def hold_clipboard_silently(self):
         return self.x.hold_selection_silently("CLIPBOARD")

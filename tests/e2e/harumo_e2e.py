@@ -267,16 +267,20 @@ def case_large_text(ctx):
 
 
 def case_silent_clipboard_owner(ctx):
-    """An owner that never answers must not cost the user the slot's text."""
+    """An owner that never answers must not cost the user the slot's text; a beep says the
+    paste did not happen."""
     with ctx.desktop() as desktop:
         harumo = ctx.start(desktop)
+        desktop.watch_bells()
         desktop.clipboard_put(b"keep me")
         harumo.click("ComP", 6)
         wait_until(lambda: harumo.has_caption("Command1", 6), "row 6 to show its label")
+        check(desktop.bells() == 0, "a paste that worked beeped")
         desktop.hold_clipboard_silently()
         harumo.click("ComP", 6)
         harumo.settle()
         check(harumo.has_caption("Command1", 6), "the slot was emptied")
+        check(desktop.bells() == 1, f"{desktop.bells()} bells")
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         check(harumo.slots()["K6"] == "Ckeep me", f"slot file {harumo.slots()}")
