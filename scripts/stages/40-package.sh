@@ -232,7 +232,9 @@ step "starting the installed program as $user, closing it by its close box"
 runInstalled
 [ ! -e "$slot_file" ] || fail "the slot file was written before the program closed"
 closeWindow "$window" || fail "could not send WM_DELETE_WINDOW"
-waitExit 20 "$app" || fail "the installed harumo did not end after WM_DELETE_WINDOW"
+waitExit 20 "$app" ||
+  fail "the installed harumo did not end after WM_DELETE_WINDOW (a failed save asks what to do;" \
+    "its windows now: $(xdotool search --onlyvisible --pid "$app" --name . getwindowname %@ 2>/dev/null | tr '\n' '|'))"
 checkSlotFile "$slot_file"
 [ "$(stat -c %U "$slot_file")" = "$user" ] || fail "$slot_file is not owned by $user"
 [ ! -e /usr/bin/date.ini ] || fail "the installed program wrote /usr/bin/date.ini"
@@ -241,7 +243,8 @@ step "restarting it: the slots come back, SIGTERM saves them again"
 sed -i 's/^K3=.*/K3=Rkept across restarts/' "$slot_file"
 runInstalled
 kill -TERM "$app"
-waitExit 20 "$app" || fail "the installed harumo did not end after SIGTERM"
+waitExit 20 "$app" ||
+  fail "the installed harumo did not end after SIGTERM: $(cat "$work/installed.log")"
 checkSlotFile "$slot_file"
 grep -qx 'K3=Rkept across restarts' <(tr -d '\r' <"$slot_file") ||
   fail "slot 3 did not survive the restart: $(grep '^K3=' "$slot_file")"
