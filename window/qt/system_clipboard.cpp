@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "window/qt/qt_text.h"
+#include "window/qt/utf8_text_data.h"
 #include "window/qt/x11_desktop.h"
 
 namespace harumo::qt {
@@ -23,9 +24,7 @@ bool ownershipKnown() {
 Result putClipboardText(std::string_view utf8) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    auto* data = new QMimeData;
-    data->setText(toQString(utf8));
-    clipboard->setMimeData(data);
+    clipboard->setMimeData(new Utf8TextData{utf8});
     // Where ownership is known, an owner that kept the selection means nothing was put.
     if (ownershipKnown() && !clipboard->ownsClipboard()) {
         return Result::failure("another program kept the clipboard");
