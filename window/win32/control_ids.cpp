@@ -11,9 +11,8 @@ constexpr int TEXT2_ID = 101;
 constexpr int ROW_ID_BASE = 1000;
 constexpr int ROW_ID_STRIDE = 100;  // per kind; larger than SLOT_COUNT
 
-constexpr std::array<ControlKind, 5> ROW_KINDS{ControlKind::Frame1, ControlKind::ComC,
-                                               ControlKind::Command1, ControlKind::ComP,
-                                               ControlKind::Text1};
+constexpr std::array<ControlKind, 4> ROW_KINDS{ControlKind::Frame1, ControlKind::ComC,
+                                               ControlKind::Command1, ControlKind::ComP};
 
 int rowKindIndex(ControlKind kind) {
     for (std::size_t i = 0; i < ROW_KINDS.size(); ++i) {
@@ -36,7 +35,6 @@ int controlId(ControlRef control) {
         case ControlKind::ComC:
         case ControlKind::Command1:
         case ControlKind::ComP:
-        case ControlKind::Text1:
             return ROW_ID_BASE + ROW_ID_STRIDE * rowKindIndex(control.kind) + control.row;
     }
     return 0;
@@ -70,7 +68,6 @@ std::optional<ButtonKind> hintedButton(ControlKind kind) {
             return ButtonKind::Tray;
         case ControlKind::Text2:
         case ControlKind::Frame1:
-        case ControlKind::Text1:
             return std::nullopt;
     }
     return std::nullopt;

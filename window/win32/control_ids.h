@@ -7,7 +7,7 @@
 
 namespace harumo::win32 {
 
-enum class ControlKind { Command2, Text2, Frame1, ComC, Command1, ComP, Text1 };
+enum class ControlKind { Command2, Text2, Frame1, ComC, Command1, ComP };
 
 struct ControlRef {
     ControlKind kind;

@@ -96,14 +96,10 @@ Result Form1::buildControls() {
                                    controlId({ControlKind::Command1, n}));
         row.comP = createChild(row.frame1, L"BUTTON", widen(PASTE_CAPTION), BUTTON_STYLE, 0,
                                controlId({ControlKind::ComP, n}));
-        row.text1 = createChild(row.frame1, L"EDIT", L"",
-                                WS_CHILD | WS_VISIBLE | WS_DISABLED | ES_MULTILINE, 0,
-                                controlId({ControlKind::Text1, n}));
         if (row.frame1 == nullptr || row.comC == nullptr || row.command1 == nullptr ||
-            row.comP == nullptr || row.text1 == nullptr) {
+            row.comP == nullptr) {
             return systemFailure("the controls could not be created");
         }
-        SendMessageW(row.text1, EM_SETLIMITTEXT, 0, 0);  // 0: as much as the system allows
     }
     text2_ = createChild(form1_, L"EDIT", L"",
                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
@@ -133,7 +129,6 @@ void Form1::placeControls(UINT dpi) {
         place(row.comC, COMC_PLACE);
         place(row.command1, COMMAND1_PLACE);
         place(row.comP, COMP_PLACE);
-        place(row.text1, TEXT1_PLACE);
     }
 }
 
@@ -157,7 +152,6 @@ void Form1::applyFont(UINT dpi) {
         setFont(row.comC);
         setFont(row.command1);
         setFont(row.comP);
-        setFont(row.text1);
     }
 }
 
@@ -253,7 +247,6 @@ void Form1::onCommand(WPARAM wParam) {
             break;
         case ControlKind::Text2:
         case ControlKind::Frame1:
-        case ControlKind::Text1:
             break;
     }
 }

@@ -48,7 +48,6 @@ private:
         HWND comC = nullptr;
         HWND command1 = nullptr;
         HWND comP = nullptr;
-        HWND text1 = nullptr;
         Colorref color = COLOR_NORMAL;
     };
 

@@ -20,7 +20,6 @@ void Form1::showRow(SlotIndex n, const RowLook& look) {
     row.color = look.color;
     SetWindowTextW(row.comC, widen(look.flag).c_str());
     SetWindowTextW(row.command1, widen(look.label).c_str());
-    SetWindowTextW(row.text1, widen(window_.board().text(n)).c_str());
     EnableWindow(row.comP, look.pasteEnabled ? TRUE : FALSE);
     for (const HWND button : {row.comC, row.command1, row.comP}) {
         InvalidateRect(button, nullptr, FALSE);
