@@ -15,7 +15,6 @@ import ctypes
 import os
 import signal
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
