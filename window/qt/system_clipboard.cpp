@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QStringList>
-#include <utility>
 
 #include "window/qt/qt_text.h"
 #include "window/qt/utf8_text_data.h"
