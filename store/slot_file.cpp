@@ -12,6 +12,7 @@
 #include "store/file_io.h"
 #include "store/ini_profile.h"
 #include "store/line_breaks.h"
+#include "store/slot_file_location.h"
 #include "store/utf8.h"
 
 namespace harumo {
@@ -113,6 +114,9 @@ Result SlotFile::saveToFile(const SlotBoard& board) {
         case FileRead::Outcome::Failed:
             return Result::failure(old.reason);
     }
+    // An installed copy keeps its file in a data folder that may not exist before the first save.
+    if (const Result folder = ensureFolderOf(path_); !folder.ok())
+        return folder;
     std::string value;  // one buffer for every slot: no fresh memory per value
     const auto writeValue = [&](std::size_t k, std::string& out) {
         const auto n = static_cast<SlotIndex>(k);

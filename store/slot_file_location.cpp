@@ -51,18 +51,12 @@ std::filesystem::path slotFilePath(const std::filesystem::path& exeDir) {
 #ifdef _WIN32
     return exeDir / SLOT_FILE_NAME;
 #else
-    std::filesystem::path path = chooseSlotFilePath({
+    return chooseSlotFilePath({
         .exeDir = exeDir,
         .exeDirAccess = accessOf(exeDir),
         .xdgDataHome = environmentValue("XDG_DATA_HOME"),
         .home = environmentValue("HOME"),
     });
-    if (path.parent_path() != exeDir) {
-        // The save writes its temporary file beside the target, so the data folder must exist by
-        // then. Should it not be possible to make, that save fails and names the path and reason.
-        static_cast<void>(ensureFolderOf(path));
-    }
-    return path;
 #endif
 }
 

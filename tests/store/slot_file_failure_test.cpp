@@ -31,14 +31,14 @@ TEST_F(SlotFileTest, TheRefusalHoldsEvenWhenTheFileBecomesReadableLater) {
 }
 
 TEST_F(SlotFileTest, AFailedSaveSaysWhy) {
-    const std::filesystem::path nowhere = folder_ / "no such folder" / "date.ini";
-    SlotFile file{nowhere};
+    testing::writeBytes(folder_ / "not a folder", "");
+    SlotFile file{folder_ / "not a folder" / "date.ini"};
     SlotBoard board;
     const Result loaded = file.loadSlots(board);
     ASSERT_TRUE(loaded.ok()) << "a missing file is no error: " << loaded.reason();
     const Result saved = file.saveSlots(board);
     EXPECT_FALSE(saved.ok());
-    EXPECT_NE(saved.reason().find("no such folder"), std::string::npos) << saved.reason();
+    EXPECT_NE(saved.reason().find("not a folder"), std::string::npos) << saved.reason();
 }
 
 }  // namespace

@@ -149,10 +149,9 @@ TEST_F(SlotFilePathEnvironment, FolderTheUserCannotWriteSendsItToTheDataFolder) 
     fs::permissions(locked, fs::perms::owner_all);
 }
 
-TEST_F(SlotFilePathEnvironment, MissingFolderCountsAsNotWritableAndTheDataFolderIsMade) {
+TEST_F(SlotFilePathEnvironment, MissingFolderCountsAsNotWritableAndNothingIsMadeBeforeASave) {
     EXPECT_EQ(slotFilePath(temp_.path() / "gone"), temp_.path() / "xdg" / "harumo" / "date.ini");
-    EXPECT_TRUE(fs::is_directory(temp_.path() / "xdg" / "harumo"));
-    EXPECT_FALSE(fs::exists(temp_.path() / "xdg" / "harumo" / "date.ini"));
+    EXPECT_FALSE(fs::exists(temp_.path() / "xdg" / "harumo"));
 }
 
 #endif

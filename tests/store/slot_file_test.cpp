@@ -34,6 +34,19 @@ TEST_F(SlotFileTest, NoFileLoadsAnEmptyBoardAndSaveCreatesTwentyUnlockedKeys) {
     EXPECT_EQ(fileBytes(), "[DATA]\r\n" + twentyUnlockedKeys("\r\n"));
 }
 
+TEST_F(SlotFileTest, FirstSaveMakesTheFoldersTheFileNeeds) {
+    const std::filesystem::path nested = folder_ / "data" / "harumo" / "date.ini";
+    SlotBoard board;
+    SlotFile file{nested};
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    EXPECT_FALSE(std::filesystem::exists(nested.parent_path()));  // nothing written before close
+    board.setText(0, "kept");
+    ASSERT_TRUE(file.saveSlots(board).ok());
+    SlotBoard reloaded;
+    ASSERT_TRUE(SlotFile{nested}.loadSlots(reloaded).ok());
+    EXPECT_EQ(reloaded.text(0), "kept");
+}
+
 TEST_F(SlotFileTest, SavesTheExampleBoardAsFlagPlusTextPerKey) {
     SlotBoard board;
     board.setText(1, "abc\r\ndef");
