@@ -10,6 +10,7 @@
 #include "store/slot_file.h"
 #include "store/slot_file_location.h"
 #include "window/qt/form1.h"
+#include "window/qt/prompt_tooltip_style.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     preferX11(argc, argv);
     QApplication app{argc, argv};
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end
+    QApplication::setStyle(new harumo::qt::PromptTooltipStyle);
 
     harumo::qt::Form1 form{harumo::SlotFile{harumo::slotFilePath(executableDir())}};
 

@@ -484,8 +484,17 @@ class Desktop:
         wait_until(lambda: self.pointer() == (x, y), f"the pointer at {x},{y}")
 
     def pointer(self):
-        found = re.match(r"x:(-?\d+) y:(-?\d+)", self._xdotool("getmouselocation"))
+        # None while the window under the pointer is being destroyed, which xdotool trips over.
+        found = re.match(r"x:(-?\d+) y:(-?\d+)", self._xdotool("getmouselocation", check=False))
         return (int(found.group(1)), int(found.group(2))) if found else None
+
+    def pass_over(self, x, y, width, height, step=6, pause=0.02):
+        """Sweeps the pointer across a rectangle at its middle height and away again, without
+        stopping on it."""
+        for dx in range(0, width, step):
+            self.move(x + dx, y + height // 2)
+            time.sleep(pause)
+        self.move(max(x - 40, 0), max(y - 40, 0))
 
     def click(self, x, y, button=1, repeat=1):
         self.move(x, y)

@@ -8,6 +8,7 @@ import os
 import signal
 import sys
 import tempfile
+import time
 
 import harumo_layout as layout
 from desktop import Desktop, DesktopError, copy_program, wait_until
@@ -313,18 +314,22 @@ def hide_into_tray(harumo, desktop):
 
 
 def case_tray_hover_restores(ctx):
-    """The pointer resting on the tray icon brings the window back as it was and removes the
-    icon; the window is still above the others."""
+    """The pointer passing over the tray icon, or resting on it, brings the window back as it
+    was and removes the icon; the window is still above the others."""
     with ctx.desktop() as desktop:
         harumo = ctx.start(desktop)
         harumo.click("ComC", 2)
         harumo.wait_row_colour(2, RED)
-        for _ in range(2):
+        for how in ("passing", "resting", "passing"):
             _, x, y, width, height = hide_into_tray(harumo, desktop)
             check(desktop.find_windows(pid=harumo.process.pid, name=f"^{START_TITLE}$") == [],
                   "a hidden window is still listed")
-            desktop.pointer_rest(x + width // 2, y + height // 2)
-            wait_until(lambda: desktop.viewable(harumo.window), "the window to come back")
+            if how == "passing":
+                time.sleep(0.5)  # no hand reaches an icon the instant it appears
+                desktop.pass_over(x, y, width, height)
+            else:
+                desktop.pointer_rest(x + width // 2, y + height // 2)
+            wait_until(lambda: desktop.viewable(harumo.window), f"the window back by {how}")
             wait_until(lambda: desktop.tray_icons() == [], "the icon to go")
             desktop.move(0, 0)
         check(harumo.row_colour(2) == RED, "row 2 lost its colour")
