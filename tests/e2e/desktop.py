@@ -218,6 +218,16 @@ class X11:
             self.xlib.XFree(children)
         return result
 
+    def parent(self, window):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.xlib.XQueryTree(self.display, window, ctypes.byref(root), ctypes.byref(parent),
+                                    ctypes.byref(children), ctypes.byref(count)):
+            return 0
+        if children:
+            self.xlib.XFree(children)
+        return parent.value
+
     def capture(self, window):
         _, _, width, height = self.geometry(window)
         image = self.xlib.XGetImage(self.display, window, 0, 0, width, height, 0xFFFFFFFF,
@@ -301,9 +311,11 @@ class Desktop:
     """Xvfb, an optional tray host, and helpers to drive programs on it. Use as a context
     manager; everything it started is ended on exit."""
 
-    def __init__(self, tray=True, width=1280, height=800, workdir=None, detached=False):
+    def __init__(self, tray=True, width=1280, height=800, workdir=None, detached=False,
+                 window_manager=False):
         """detached: every process in a session of its own, so that an interrupt at the terminal
-        reaches only the caller, which can then end the programs in order."""
+        reaches only the caller, which can then end the programs in order. window_manager: run
+        openbox, for title bars, stacking and the window states a window manager acts on."""
         self.workdir = workdir or tempfile.mkdtemp(prefix="desktop-")
         self._detached = detached
         self._processes = []
@@ -318,6 +330,8 @@ class Desktop:
         self.env["XDG_RUNTIME_DIR"] = self._private_dir("runtime")
         self.x = X11(self.display_name)
         self.tray_host = None
+        if window_manager:
+            self._start_window_manager()
         if tray:
             self._start_tray()
 
@@ -352,6 +366,11 @@ class Desktop:
                 number += chunk
         return ":" + number.decode().strip()
 
+    def _start_window_manager(self):
+        config = os.path.join(self._private_dir("config"), "openbox")
+        self.start(["openbox", "--sm-disable"], extra_env={"XDG_CONFIG_HOME": config})
+        wait_until(lambda: self.x.selection_owner("WM_S0"), "the window manager")
+
     def _start_tray(self):
         self.start(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
                     "--height", "24", "--SetDockType", "true", "--transparent", "false"])
@@ -359,10 +378,12 @@ class Desktop:
         self.tray_host = wait_until(self._find_tray_panel, "the tray panel")
 
     def _find_tray_panel(self):
-        for window in self.x.children(self.x.root):
-            if self._xprop(window, "WM_CLASS").find('"trayer"') >= 0 and \
-                    self._xprop(window, "WM_NAME").find('"panel"') >= 0:
-                return window
+        # A window manager may have put the panel into a frame of its own.
+        for top in self.x.children(self.x.root):
+            for window in [top] + self.x.children(top):
+                if '"trayer"' in self._xprop(window, "WM_CLASS") and \
+                        '"panel"' in self._xprop(window, "WM_NAME"):
+                    return window
         return None
 
     def start(self, argv, cwd=None, user=None, extra_env=None, log_name=None):
@@ -468,6 +489,22 @@ class Desktop:
 
     def capture(self, window):
         return self.x.capture(window)
+
+    def capture_screen(self):
+        """What the screen shows, whichever window is on top."""
+        return self.x.capture(self.x.root)
+
+    def frame(self, window):
+        """The window manager's frame around a window (the window itself without one)."""
+        while True:
+            parent = self.x.parent(window)
+            if parent in (0, self.x.root):
+                return window
+            window = parent
+
+    def activate(self, window):
+        """Asks the window manager to bring a window to the front, as a click on it would."""
+        self._xdotool("windowactivate", window)
 
     def screenshot(self, window, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)

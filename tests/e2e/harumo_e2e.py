@@ -62,15 +62,21 @@ class Harumo:
         self.process = desktop.start([program], cwd=folder, user=user, extra_env=extra_env,
                                      log_name="harumo")
         self.window = desktop.wait_window(name=f"^{START_TITLE}$", pid=self.process.pid)
-        self.left, self.top, _, _ = desktop.geometry(self.window)
         # Mapped is not yet painted.
         wait_until(lambda: self.capture().pixel(2, 2) != (0, 0, 0), "the window's first paint")
 
     # -- where things are -----------------------------------------------------------------------
 
+    @property
+    def origin(self):
+        """Where the window is now: a window manager may still be placing it."""
+        left, top, _, _ = self.desktop.geometry(self.window)
+        return left, top
+
     def at(self, place):
         x, y = layout.centre(place)
-        return self.left + x, self.top + y
+        left, top = self.origin
+        return left + x, top + y
 
     def place(self, kind, row=0):
         if kind == "Command2":
@@ -187,10 +193,43 @@ def case_restart_keeps_slots(ctx):
             check(harumo.row_colour(row, image) == colour, f"row {row} colour")
             check(harumo.paste_enabled(row, image) == (colour == GREY), f"row {row} paste")
             check(harumo.has_caption("Command1", row, image) == (row != 8), f"row {row} label")
-        ctx.screenshot(desktop, harumo)
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         check(harumo.slots() == stored, f"slot file {harumo.slots()}")
+
+
+def case_stays_on_top(ctx):
+    """Under a window manager the window stays above another that is raised over it, also after
+    a trip into the tray; its title bar shows the title."""
+    stored = {f"K{n}": "C" for n in range(20)}
+    stored.update({"K0": "Cクリップボードの隣に二十の断片", "K2": "Rlocked@[CRLF]red",
+                   "K5": "G日本語のテキスト", "K7": "Cplain text that is long enough"})
+    with ctx.desktop(window_manager=True) as desktop:
+        folder = ctx.folder("program")
+        write_slot_file(os.path.join(folder, "date.ini"), stored)
+        harumo = ctx.start(desktop, folder)
+        frame = desktop.frame(harumo.window)
+        check(frame != harumo.window, "no window manager frame")
+        ctx.screenshot(desktop, frame)
+        x, y, width, height = desktop.geometry(frame)
+        other = desktop.start(["xclock", "-geometry", f"{width + 80}x{height + 80}+{x}+{y}"])
+        clock = desktop.wait_window(pid=other.pid)
+        for trip in ("before", "after"):
+            desktop.activate(clock)
+            harumo.settle()
+            check(on_screen_colour(desktop, harumo, 2) == RED, f"covered {trip} the tray")
+            hide_into_tray(harumo, desktop)
+            _, ix, iy, iw, ih = desktop.tray_icons()[0]
+            desktop.pointer_rest(ix + iw // 2, iy + ih // 2)
+            wait_until(lambda: desktop.viewable(harumo.window), "the window to come back")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+
+
+def on_screen_colour(desktop, harumo, row):
+    left, top, _, height = layout.button("ComC", row)
+    x, y = harumo.origin
+    return desktop.capture_screen().pixel(x + left + 1, y + top + height // 2)
 
 
 def case_lock_cycle(ctx):
@@ -471,8 +510,8 @@ class Context:
         self.screenshots = screenshots
         self.workdir = workdir
 
-    def desktop(self, tray=True):
-        return Desktop(tray=tray, workdir=self.folder("desktop"))
+    def desktop(self, tray=True, window_manager=False):
+        return Desktop(tray=tray, window_manager=window_manager, workdir=self.folder("desktop"))
 
     def folder(self, name):
         path = os.path.join(self.workdir, name)
@@ -484,8 +523,8 @@ class Context:
         return Harumo(desktop, self.executable, folder or self.folder("program"), user=user,
                       home=home)
 
-    def screenshot(self, desktop, harumo):
-        desktop.screenshot(harumo.window, os.path.join(self.screenshots, "harumo.png"))
+    def screenshot(self, desktop, window):
+        desktop.screenshot(window, os.path.join(self.screenshots, "harumo.png"))
 
 
 def main():
