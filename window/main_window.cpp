@@ -7,6 +7,10 @@
 
 namespace harumo {
 
+std::string unsavedSlotsReport(std::string_view path, std::string_view reason) {
+    return "harumo: the slots were not saved to " + std::string{path} + ": " + std::string{reason};
+}
+
 MainWindow::MainWindow(WindowUi& ui, SlotFile file)
     : ui_{ui},
       file_{std::move(file)},
@@ -55,8 +59,7 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
                 break;
             case CloseOrigin::Signal:
             case CloseOrigin::SessionEnd:
-                ui_.reportOnConsole("harumo: the slots were not saved to " + path + ": " +
-                                    saved.reason());
+                ui_.reportOnConsole(unsavedSlotsReport(path, saved.reason()));
                 return AfterClose::Quit;
         }
         switch (ui_.askAfterFailedSave(path, saved.reason())) {

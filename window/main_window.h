@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "store/slot_board.h"
@@ -21,6 +22,9 @@ enum class CloseOrigin {
 };
 
 enum class AfterClose { Quit, KeepRunning };
+
+// What goes to standard error when the slots could not be saved and nobody can be asked.
+std::string unsavedSlotsReport(std::string_view path, std::string_view reason);
 
 // The window's behaviour, whatever the toolkit. Owns the board; the toolkit's Form1 owns this and
 // forwards every event of its controls to one of the on...() members.

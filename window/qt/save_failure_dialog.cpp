@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
+#include "window/main_window.h"
+
 namespace harumo::qt {
 
 SaveFailureDialog::SaveFailureDialog(const QString& path, const QString& reason, QWidget* parent)
@@ -39,9 +41,7 @@ void SaveFailureDialog::giveUp() {
 }
 
 std::string SaveFailureDialog::summary() const {
-    return QStringLiteral("harumo: the slots were not saved to %1: %2")
-        .arg(path_, reason_)
-        .toStdString();
+    return unsavedSlotsReport(path_.toStdString(), reason_.toStdString());
 }
 
 }  // namespace harumo::qt
