@@ -115,7 +115,7 @@ Result SlotFile::saveToFile(const SlotBoard& board) {
             return Result::failure(old.reason);
     }
     // An installed copy keeps its file in a data folder that may not exist before the first save.
-    if (const Result folder = ensureFolderOf(path_); !folder.ok())
+    if (Result folder = ensureFolderOf(path_); !folder.ok())
         return folder;
     std::string value;  // one buffer for every slot: no fresh memory per value
     const auto writeValue = [&](std::size_t k, std::string& out) {
