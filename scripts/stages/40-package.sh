@@ -34,6 +34,7 @@ cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
+  [ -z "${home:-}" ] || rm -rf "$home"
   if [ "$installed_package" = yes ]; then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq harumo >/dev/null 2>&1 ||
       true
@@ -203,9 +204,10 @@ desktop-file-validate /usr/share/applications/harumo.desktop ||
   fail "the installed desktop entry does not validate"
 
 # The installed program as a user would run it: unprivileged, /usr/bin not writable, a fresh home.
-# Root may write anywhere, so CI runs it as nobody; anyone else runs it as themselves.
-home="$work/home"
-mkdir -p "$home"
+# Root may write anywhere, so CI runs it as nobody; anyone else runs it as themselves. The home is
+# made under the temporary folder: the checkout may sit in a folder nobody cannot enter, as /root.
+home=$(mktemp -d "${TMPDIR:-/tmp}/harumo-home.XXXXXX")
+chmod 755 "$home"
 as_user=()
 user=$(id -un)
 if [ "$(id -u)" -eq 0 ]; then
