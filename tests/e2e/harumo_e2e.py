@@ -61,7 +61,9 @@ class Harumo:
         extra_env = {"HOME": home, "XDG_DATA_HOME": ""} if home else {}
         self.process = desktop.start([program], cwd=folder, user=user, extra_env=extra_env,
                                      log_name="harumo")
-        self.window = desktop.wait_window(name=f"^{START_TITLE}$", pid=self.process.pid)
+        # By class, not title: a pointer that happens to rest where the window appears puts a
+        # hint into the title before anyone looks.
+        self.window = desktop.wait_window(cls="^harumo$", pid=self.process.pid)
         # Mapped is not yet painted.
         wait_until(lambda: self.capture().pixel(2, 2) != (0, 0, 0), "the window's first paint")
 
