@@ -177,8 +177,12 @@ class X11:
         if not self.display:
             raise DesktopError(f"cannot open display {display_name}")
         self.root = self.xlib.XDefaultRootWindow(self.display)
+        self._display_name = display_name
+        self._watchers = []
 
     def close(self):
+        for xlib, display in self._watchers:
+            xlib.XCloseDisplay(display)
         self.xlib.XCloseDisplay(self.display)
 
     def atom(self, name):
@@ -298,6 +302,45 @@ class X11:
             if event_type == self._xkb_event and xkb_type == 8:  # XkbBellNotify
                 self._bells += 1
         return self._bells
+
+    def watch_selection_owners(self, selection):
+        """From now on, records each owner that selection is given (0 for none), on a connection
+        of its own so that other watchers' events stay apart. Returns a function that gives the
+        owners recorded so far, in order."""
+        xlib = _load_xlib()
+        xlib.XSetErrorHandler(_IGNORE_ERRORS)
+        display = xlib.XOpenDisplay(self._display_name.encode())
+        if not display:
+            raise DesktopError(f"cannot open display {self._display_name}")
+        self._watchers.append((xlib, display))
+        xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+        xfixes.XFixesQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
+        xfixes.XFixesSelectSelectionInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                                      ctypes.c_ulong, ctypes.c_ulong]
+        event_base, error_base = ctypes.c_int(), ctypes.c_int()
+        if not xfixes.XFixesQueryExtension(display, ctypes.byref(event_base),
+                                           ctypes.byref(error_base)):
+            raise DesktopError("the X server has no XFIXES")
+        set_owner_notify_mask = 1
+        atom = xlib.XInternAtom(display, selection.encode(), 0)
+        xfixes.XFixesSelectSelectionInput(display, xlib.XDefaultRootWindow(display), atom,
+                                          set_owner_notify_mask)
+        xlib.XSync(display, 0)
+        xlib.XPending.argtypes = [ctypes.c_void_p]
+        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+        owners = []
+
+        def recorded():
+            xlib.XSync(display, 0)
+            event = _XEvent()
+            while xlib.XPending(display):
+                xlib.XNextEvent(display, ctypes.byref(event))
+                raw = ctypes.string_at(ctypes.byref(event), 56)
+                if int.from_bytes(raw[0:4], "little") == event_base.value:  # SelectionNotify
+                    owners.append(int.from_bytes(raw[48:56], "little"))
+            return list(owners)
+
+        return recorded
 
     def hold_selection_silently(self, selection):
         """Takes the selection with a window that will never answer a request for it."""
@@ -576,6 +619,9 @@ class Desktop:
 
     def bells(self):
         return self.x.bells()
+
+    def watch_clipboard_owners(self):
+        return self.x.watch_selection_owners("CLIPBOARD")
 
     def hold_clipboard_silently(self):
         return self.x.hold_selection_silently("CLIPBOARD")

@@ -282,8 +282,14 @@ def case_copy_and_paste(ctx):
         desktop.clipboard_put(b"\x89PNG\r\n\x1a\n", target="image/png")
         harumo.click("ComP", 0)
         wait_until(lambda: not harumo.has_caption("Command1", 0), "row 0 emptied")
+        # The copy takes the clipboard straight from its owner: a moment without any owner is
+        # when a clipboard manager steps in with its own last text.
+        before = desktop.clipboard_owner()
+        owners = desktop.watch_clipboard_owners()
         harumo.click("Command1", 2)
-        wait_until(lambda: desktop.clipboard_get() in (None, b""), "an empty clipboard")
+        wait_until(lambda: owners() and owners()[-1] not in (0, before), "harumo to own it")
+        check(0 not in owners(), f"the clipboard went without an owner: {owners()}")
+        check(desktop.clipboard_get() in (None, b""), "text from an empty slot")
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         values = harumo.slots()

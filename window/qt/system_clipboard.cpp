@@ -22,7 +22,8 @@ bool ownershipKnown() {
 
 Result putClipboardText(std::string_view utf8) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
+    // Handed over in one step, never cleared first: a clipboard without an owner, even for a
+    // moment, is when a clipboard manager puts back its own last text.
     clipboard->setMimeData(new Utf8TextData{utf8});
     // Where ownership is known, an owner that kept the selection means nothing was put.
     if (ownershipKnown() && !clipboard->ownsClipboard()) {
