@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,15 +33,23 @@ inline std::size_t findLineBreak(std::string_view text, std::size_t pos) {
             ++pos;
         return pos;
     }
-    const char* begin = text.data() + pos;
-    const std::size_t rest = size - pos;
-    const void* lf = std::memchr(begin, '\n', rest);
-    const std::size_t lfAt =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : rest;
-    const void* cr = std::memchr(begin, '\r', lfAt);
-    const std::size_t crAt =
-        cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : lfAt;
-    return pos + crAt;
+    // The CR is looked for only before the LF, and the LF only a window at a time: a file whose
+    // lines end in CR alone would otherwise cost a search to its very end for every line.
+    constexpr std::size_t WINDOW_BYTES = std::size_t{1} << 16;
+    while (pos < size) {
+        const char* begin = text.data() + pos;
+        const std::size_t window = std::min(size - pos, WINDOW_BYTES);
+        const void* lf = std::memchr(begin, '\n', window);
+        const std::size_t lfAt =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : window;
+        const void* cr = std::memchr(begin, '\r', lfAt);
+        if (cr)
+            return pos + static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+        if (lf)
+            return pos + lfAt;
+        pos += window;
+    }
+    return size;
 }
 
 inline bool isLineBreakByte(char c) {
