@@ -33,6 +33,9 @@ AfterClose MainWindow::onCloseRequest(CloseOrigin origin) {
     if (closed_) {
         return AfterClose::Quit;
     }
+    if (asking_) {
+        return onCloseRequestWhileAsking(origin);
+    }
     tray_.onClose();
     ui_.setTopmost(Topmost::Off);
     const AfterClose after = saveUntilSettled(origin);
@@ -42,9 +45,25 @@ AfterClose MainWindow::onCloseRequest(CloseOrigin origin) {
             break;
         case AfterClose::KeepRunning:
             ui_.setTopmost(Topmost::On);
+            tray_.onCloseCancelled();
             break;
     }
     return after;
+}
+
+// The question about a failed save runs the toolkit's event loop, which can hand over another
+// close request. One that nobody can wait for ends the program now, without saving again.
+AfterClose MainWindow::onCloseRequestWhileAsking(CloseOrigin origin) {
+    switch (origin) {
+        case CloseOrigin::User:
+            return AfterClose::KeepRunning;  // the question on the screen already answers it
+        case CloseOrigin::Signal:
+        case CloseOrigin::SessionEnd:
+            break;
+    }
+    ui_.reportOnConsole(unsavedReport_);
+    closed_ = true;
+    return AfterClose::Quit;
 }
 
 AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
@@ -62,7 +81,14 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
                 ui_.reportOnConsole(unsavedSlotsReport(path, saved.reason()));
                 return AfterClose::Quit;
         }
-        switch (ui_.askAfterFailedSave(path, saved.reason())) {
+        unsavedReport_ = unsavedSlotsReport(path, saved.reason());
+        asking_ = true;
+        const SaveFailureChoice choice = ui_.askAfterFailedSave(path, saved.reason());
+        asking_ = false;
+        if (closed_) {
+            return AfterClose::Quit;  // a request that could not wait ended it meanwhile
+        }
+        switch (choice) {
             case SaveFailureChoice::TryAgain:
                 continue;
             case SaveFailureChoice::QuitWithoutSaving:

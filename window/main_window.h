@@ -52,6 +52,7 @@ public:
 
 private:
     AfterClose saveUntilSettled(CloseOrigin origin);
+    AfterClose onCloseRequestWhileAsking(CloseOrigin origin);
 
     WindowUi& ui_;
     SlotFile file_;
@@ -60,6 +61,8 @@ private:
     TitleHints hints_;
     TrayHider tray_;
     bool closed_ = false;
+    bool asking_ = false;        // a failed save is waiting for the user's answer
+    std::string unsavedReport_;  // what that failure says where nobody can be asked
 };
 
 }  // namespace harumo

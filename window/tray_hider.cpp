@@ -33,4 +33,20 @@ void TrayHider::onClose() {
     ui_.removeTrayIcon();
 }
 
+// A close can come while the window is in the tray (a window manager's or another program's
+// request); without its icon again the window could never be brought back.
+void TrayHider::onCloseCancelled() {
+    if (place_ != WindowPlace::InTray) {
+        return;
+    }
+    switch (ui_.showTrayIcon()) {
+        case TrayIcon::Shown:
+            break;
+        case TrayIcon::NotShown:
+            ui_.showWindow();
+            place_ = WindowPlace::Shown;
+            break;
+    }
+}
+
 }  // namespace harumo

@@ -27,6 +27,7 @@ public:
     void onTrayButtonClick();
     void onBackgroundMouseMove(MouseButtons buttons);  // tray reports arrive as Left alone
     void onClose();                                    // removes the icon, shown or not
+    void onCloseCancelled();  // the program keeps running: a hidden window gets its icon back
 
     WindowPlace place() const { return place_; }
 

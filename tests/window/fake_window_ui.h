@@ -2,7 +2,9 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/window_ui.h"
@@ -27,6 +29,8 @@ public:
     std::deque<SaveFailureChoice> answersAfterFailedSave;
     std::vector<std::string> failedSaveQuestions;
     std::vector<std::string> consoleMessages;
+    // Runs while the question about a failed save is open, as the toolkit's event loop would.
+    std::function<void()> whileAsked;
 
     void showRow(SlotIndex n, const RowLook& look) override {
         rows[static_cast<std::size_t>(n)] = look;
@@ -76,6 +80,9 @@ public:
     SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) override {
         failedSaveQuestions.push_back(std::string{path} + " | " + std::string{reason});
         calls.push_back("ask after failed save");
+        if (whileAsked) {
+            std::exchange(whileAsked, nullptr)();
+        }
         SaveFailureChoice answer = SaveFailureChoice::QuitWithoutSaving;
         if (!answersAfterFailedSave.empty()) {
             answer = answersAfterFailedSave.front();

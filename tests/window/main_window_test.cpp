@@ -113,6 +113,56 @@ TEST_F(FailedSaveTest, WithNobodyToAskTheReasonGoesToTheConsole) {
     }
 }
 
+// The question runs an event loop, so another close request can come before the answer.
+TEST_F(FailedSaveTest, ARequestThatCannotWaitEndsTheProgramWhileTheUserIsAsked) {
+    for (CloseOrigin origin : {CloseOrigin::Signal, CloseOrigin::SessionEnd}) {
+        FakeWindowUi askedUi;
+        MainWindow closing{askedUi, SlotFile{folder / "not-a-folder" / "date.ini"}};
+        closing.onLoad();
+        AfterClose nested = AfterClose::KeepRunning;
+        askedUi.whileAsked = [&] { nested = closing.onCloseRequest(origin); };
+        askedUi.answersAfterFailedSave = {SaveFailureChoice::TryAgain};
+
+        EXPECT_EQ(closing.onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+        EXPECT_EQ(nested, AfterClose::Quit);
+        EXPECT_EQ(askedUi.failedSaveQuestions.size(), 1u);  // no second try after the end
+        ASSERT_EQ(askedUi.consoleMessages.size(), 1u);
+        EXPECT_NE(askedUi.consoleMessages[0].find("not-a-folder"), std::string::npos);
+        EXPECT_EQ(closing.onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+        EXPECT_EQ(askedUi.failedSaveQuestions.size(), 1u);
+    }
+}
+
+TEST_F(FailedSaveTest, ACloseBoxPressedWhileTheUserIsAskedAsksNothingMore) {
+    AfterClose nested = AfterClose::Quit;
+    ui.whileAsked = [&] { nested = window->onCloseRequest(CloseOrigin::User); };
+    ui.answersAfterFailedSave = {SaveFailureChoice::KeepRunning};
+    EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::KeepRunning);
+    EXPECT_EQ(nested, AfterClose::KeepRunning);
+    EXPECT_EQ(ui.failedSaveQuestions.size(), 1u);
+    EXPECT_TRUE(ui.consoleMessages.empty());
+}
+
+// A close request can reach a window hidden in the tray; kept running, it must stay reachable.
+TEST_F(FailedSaveTest, KeepingTheProgramRunningFromTheTrayBringsTheIconBack) {
+    for (const bool trayStaysThere : {true, false}) {
+        FakeWindowUi trayUi;
+        MainWindow closing{trayUi, SlotFile{folder / "not-a-folder" / "date.ini"}};
+        closing.onLoad();
+        closing.onTrayButtonClick();
+        ASSERT_FALSE(trayUi.windowShown);
+        trayUi.desktopHasTray = trayStaysThere;
+        trayUi.answersAfterFailedSave = {SaveFailureChoice::KeepRunning};
+
+        EXPECT_EQ(closing.onCloseRequest(CloseOrigin::User), AfterClose::KeepRunning);
+        EXPECT_EQ(trayUi.trayIconShown, trayStaysThere);
+        EXPECT_EQ(trayUi.windowShown, !trayStaysThere);
+        closing.onTrayIconActivity();
+        EXPECT_TRUE(trayUi.windowShown);
+        EXPECT_FALSE(trayUi.trayIconShown);
+    }
+}
+
 TEST_F(MainWindowTest, AnUnreadableFileIsLeftAloneAndTheUserToldWhyAtClose) {
     std::filesystem::create_directory(iniPath());  // exists, cannot be read as a file
     start();
