@@ -1,6 +1,8 @@
 #include "window/win32/clipboard.h"
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "window/win32/system_failure.h"
@@ -38,41 +40,48 @@ private:
     bool open_ = false;
 };
 
+struct GlobalMemoryDeleter {
+    void operator()(HGLOBAL memory) const { GlobalFree(memory); }
+};
+
+// Global memory that is ours to free until SetClipboardData takes it.
+using GlobalMemory = std::unique_ptr<void, GlobalMemoryDeleter>;
+
 // A NUL-ended copy in movable global memory, as SetClipboardData requires.
-HGLOBAL globalCopy(const void* data, std::size_t bytes, std::size_t nulBytes) {
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes + nulBytes);
-    if (memory == nullptr) {
+GlobalMemory globalCopy(const void* data, std::size_t bytes, std::size_t nulBytes) {
+    GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE, bytes + nulBytes)};
+    if (!memory) {
         return nullptr;
     }
-    auto* target = static_cast<unsigned char*>(GlobalLock(memory));
+    auto* target = static_cast<unsigned char*>(GlobalLock(memory.get()));
     if (target == nullptr) {
-        GlobalFree(memory);
         return nullptr;
     }
     std::memcpy(target, data, bytes);
     std::memset(target + bytes, 0, nulBytes);
-    GlobalUnlock(memory);
+    GlobalUnlock(memory.get());
     return memory;
 }
 
-bool setData(UINT format, HGLOBAL memory) {
-    if (memory == nullptr) {
+bool setData(UINT format, GlobalMemory& memory) {
+    if (SetClipboardData(format, memory.get()) == nullptr) {
         return false;
     }
-    if (SetClipboardData(format, memory) == nullptr) {
-        GlobalFree(memory);  // still ours: the clipboard did not take it
-        return false;
-    }
+    static_cast<void>(memory.release());  // the clipboard's now
     return true;
 }
 
-// The text of a clipboard handle, up to its first NUL and never past its memory.
+// The text of a clipboard handle, up to its first NUL and never past its memory; nothing when
+// the memory cannot be read, which is not the same as an empty text.
 template <typename Char>
-std::basic_string<Char> textOf(HANDLE data) {
+std::optional<std::basic_string<Char>> textOf(HANDLE data) {
+    if (data == nullptr) {
+        return std::nullopt;
+    }
     const std::size_t capacity = GlobalSize(data) / sizeof(Char);
     const auto* chars = static_cast<const Char*>(GlobalLock(data));
     if (chars == nullptr) {
-        return {};
+        return std::nullopt;
     }
     std::size_t length = 0;
     while (length < capacity && chars[length] != Char{}) {
@@ -86,6 +95,16 @@ std::basic_string<Char> textOf(HANDLE data) {
 }  // namespace
 
 Result putClipboardText(HWND owner, std::string_view utf8) {
+    // Whatever can fail, and the conversion of a long text, comes before the clipboard is
+    // opened: a failure then leaves the clipboard as it was, and nobody waits for the copy.
+    const std::wstring wide = widen(utf8);
+    const std::string ansi = toAnsi(wide);
+    // Both forms: CF_TEXT alone would lose what the ANSI code page cannot hold.
+    GlobalMemory unicode = globalCopy(wide.data(), wide.size() * sizeof(wchar_t), sizeof(wchar_t));
+    GlobalMemory text = unicode ? globalCopy(ansi.data(), ansi.size(), 1) : nullptr;
+    if (!unicode || !text) {
+        return systemFailure("no memory for the clipboard's text");
+    }
     const OpenClipboardScope clipboard{owner};
     if (!clipboard.open()) {
         return systemFailure("the clipboard is held by another program");
@@ -93,38 +112,36 @@ Result putClipboardText(HWND owner, std::string_view utf8) {
     if (EmptyClipboard() == 0) {
         return systemFailure("the clipboard could not be emptied");
     }
-    const std::wstring wide = widen(utf8);
-    const std::string ansi = toAnsi(utf8);
-    // Both forms: CF_TEXT alone would lose what the ANSI code page cannot hold.
-    const bool unicode = setData(
-        CF_UNICODETEXT, globalCopy(wide.data(), wide.size() * sizeof(wchar_t), sizeof(wchar_t)));
-    const bool text = setData(CF_TEXT, globalCopy(ansi.data(), ansi.size(), 1));
-    if (!unicode || !text) {
+    const bool unicodeSet = setData(CF_UNICODETEXT, unicode);
+    const bool textSet = setData(CF_TEXT, text);
+    if (!unicodeSet || !textSet) {
         return systemFailure("the text could not be put on the clipboard");
     }
     return Result::success();
 }
 
 ClipboardRead getClipboardText(HWND owner) {
-    const OpenClipboardScope clipboard{owner};
-    if (!clipboard.open()) {
+    std::optional<std::wstring> wide;
+    {
+        const OpenClipboardScope clipboard{owner};
+        if (!clipboard.open()) {
+            return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
+        }
+        if (IsClipboardFormatAvailable(CF_UNICODETEXT) != 0) {
+            wide = textOf<wchar_t>(GetClipboardData(CF_UNICODETEXT));
+        } else if (IsClipboardFormatAvailable(CF_TEXT) != 0) {
+            if (const auto ansi = textOf<char>(GetClipboardData(CF_TEXT))) {
+                wide = fromAnsi(*ansi);
+            }
+        } else {
+            return ClipboardRead{ClipboardRead::Outcome::NoText, {}};
+        }
+    }
+    // Converted once the clipboard is closed again, so that other programs need not wait.
+    if (!wide) {
         return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
     }
-    if (IsClipboardFormatAvailable(CF_UNICODETEXT) != 0) {
-        const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-        if (data == nullptr) {
-            return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
-        }
-        return ClipboardRead{ClipboardRead::Outcome::Text, narrow(textOf<wchar_t>(data))};
-    }
-    if (IsClipboardFormatAvailable(CF_TEXT) != 0) {
-        const HANDLE data = GetClipboardData(CF_TEXT);
-        if (data == nullptr) {
-            return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
-        }
-        return ClipboardRead{ClipboardRead::Outcome::Text, narrow(fromAnsi(textOf<char>(data)))};
-    }
-    return ClipboardRead{ClipboardRead::Outcome::NoText, {}};
+    return ClipboardRead{ClipboardRead::Outcome::Text, narrow(*wide)};
 }
 
 }  // namespace harumo::win32

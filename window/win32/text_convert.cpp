@@ -40,7 +40,11 @@ std::string narrow(std::wstring_view wide) {
 }
 
 std::string toAnsi(std::string_view utf8) {
-    return toBytes(CP_ACP, widen(utf8));
+    return toAnsi(widen(utf8));
+}
+
+std::string toAnsi(std::wstring_view wide) {
+    return toBytes(CP_ACP, wide);
 }
 
 std::wstring fromAnsi(std::string_view ansi) {

@@ -11,6 +11,7 @@ std::string narrow(std::wstring_view wide);
 
 // Text in the system's ANSI code page, for the A functions; what it cannot hold becomes "?".
 std::string toAnsi(std::string_view utf8);
+std::string toAnsi(std::wstring_view wide);
 std::wstring fromAnsi(std::string_view ansi);
 
 }  // namespace harumo::win32
