@@ -68,12 +68,21 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Link by link rather than through canonical(), which stops at a link whose target does not
+// exist yet: the save would then put a file in place of the link instead of creating its target.
 std::filesystem::path followLink(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec))
-        return path;
-    std::filesystem::path target = std::filesystem::weakly_canonical(path, ec);
-    return ec ? path : target;
+    constexpr int MAX_LINKS = 40;  // as the kernel allows before ELOOP
+    std::filesystem::path target = path;
+    for (int link = 0; link < MAX_LINKS; ++link) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(target, ec))
+            break;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {

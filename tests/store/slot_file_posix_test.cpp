@@ -76,6 +76,18 @@ TEST_F(SlotFileTest, SaveWritesThroughASymbolicLinkAndKeepsTheLink) {
     EXPECT_EQ(testing::readBytes(real).substr(0, 14), "[DATA]\r\nK0=Cq\r");
 }
 
+TEST_F(SlotFileTest, SaveCreatesTheMissingTargetOfASymbolicLinkAndKeepsTheLink) {
+    std::filesystem::create_directory(folder_ / "synced");
+    std::filesystem::create_symlink("synced/link", path());
+    std::filesystem::create_symlink("real.ini", folder_ / "synced" / "link");
+    EXPECT_TRUE(loaded() == SlotBoard{});
+    save(boardOf('q', 1));
+    EXPECT_TRUE(std::filesystem::is_symlink(path()));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "synced" / "link"));
+    EXPECT_EQ(testing::readBytes(folder_ / "synced" / "real.ini").substr(0, 14),
+              "[DATA]\r\nK0=Cq\r");
+}
+
 // A kill at any moment of a save leaves the file of one board or the other, never a mix or a
 // torn file. The child saves the two boards in turn until it is killed.
 TEST_F(SlotFileTest, AKillDuringASaveLeavesAWholeFile) {
