@@ -3,7 +3,11 @@
 //                                           that no other program can open it; says "held"
 //   clipboard_peer.exe show                 prints the bytes of CF_TEXT and of CF_UNICODETEXT as
 //                                           hexadecimal lines "text=..." and "unicode=..."
+//   clipboard_peer.exe restart-tray         what a tray that starts again does to harumo: its
+//                                           icon is forgotten, then "TaskbarCreated" goes out
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +60,24 @@ int show() {
     return 0;
 }
 
+int restartTray() {
+    const HWND harumo = FindWindowW(L"HarumoForm1", nullptr);
+    if (harumo == nullptr) {
+        return 1;
+    }
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = sizeof(icon);
+    icon.hWnd = harumo;
+    icon.uID = 1;
+    if (Shell_NotifyIconW(NIM_DELETE, &icon) == 0) {
+        return 1;
+    }
+    std::puts("forgotten");
+    std::fflush(stdout);
+    PostMessageW(harumo, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +86,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "show") == 0) {
         return show();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "restart-tray") == 0) {
+        return restartTray();
     }
     return 2;
 }

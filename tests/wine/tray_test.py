@@ -32,6 +32,17 @@ class TrayTest(wh.HarumoCase):
         wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window to return")
         wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
 
+    def test_3_a_tray_that_starts_again_gets_the_icon_back(self):
+        self.hide()
+        self.desk.move(5, 5)  # away from the icon, which would bring the window back
+        peer = self.harumo.start_in_prefix([wh._options.peer, "restart-tray"], "tray_peer")
+        wh.dt.wait_until(lambda: peer.poll() is not None, "the tray to forget the icon")
+        self.assertEqual(peer.returncode, 0)
+        icon = wh.dt.wait_until(self.harumo.tray_icon_centre, "the icon to come back")
+        self.assertFalse(self.desk.viewable(self.harumo.window))
+        self.desk.pointer_rest(*icon)
+        wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window to return")
+
     def test_9_session_end_while_hidden_removes_the_icon_and_saves(self):
         self.hide()
         self.desk.move(5, 5)  # away from the icon, which would bring the window back

@@ -14,6 +14,7 @@
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_failure.h"
 #include "window/win32/text_convert.h"
+#include "window/win32/tray_record.h"
 #include "window/win32/window_classes.h"
 
 namespace harumo::win32 {
@@ -47,6 +48,7 @@ Result Form1::start(int showCommand) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     icon_ = programIcon(instance_);
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     if (Result registered = registerWindowClasses(instance_, &Form1::wndProc, icon_); !registered) {
         return registered;
     }
@@ -142,9 +144,12 @@ void Form1::applyFont(UINT dpi) {
     const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     font.lfHeight = MulDiv(font.lfHeight, static_cast<int>(dpi), systemDpi > 0 ? systemDpi : 96);
-    font_.reset(CreateFontIndirectW(&font));
-    const auto setFont = [this](HWND control) {
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    GdiObject<HFONT> scaledFont{CreateFontIndirectW(&font)};
+    if (!scaledFont) {
+        return;  // the controls keep the font they have
+    }
+    const auto setFont = [&scaledFont](HWND control) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(scaledFont.get()), FALSE);
     };
     setFont(command2_);
     setFont(text2_);
@@ -153,6 +158,8 @@ void Form1::applyFont(UINT dpi) {
         setFont(row.command1);
         setFont(row.comP);
     }
+    // Deleted only now that no control uses it any more.
+    font_ = std::move(scaledFont);
 }
 
 LRESULT CALLBACK Form1::wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -183,6 +190,10 @@ LRESULT CALLBACK Form1::wndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+        onTaskbarCreated();
+        return 0;
+    }
     switch (message) {
         case WM_COMMAND:
             onCommand(wParam);
@@ -287,10 +298,25 @@ void Form1::onDpiChanged(UINT dpi, const RECT& suggested) {
     placeControls(dpi);
 }
 
+// A tray that starts again (Explorer after a crash) has forgotten every icon. A window hidden
+// into the forgotten icon could never come back: the icon goes up again from the same record,
+// or, when the tray refuses it, the window comes back as it would from the icon.
+void Form1::onTaskbarCreated() {
+    if (trayRecord.hWnd != form1_ || IsWindowVisible(form1_) != 0) {
+        return;
+    }
+    if (Shell_NotifyIconA(NIM_ADD, &trayRecord) == 0) {
+        window_.onTrayIconActivity();
+    }
+}
+
 void Form1::onCloseRequest(CloseOrigin origin) {
     switch (window_.onCloseRequest(origin)) {
         case AfterClose::Quit:
-            DestroyWindow(form1_);
+            // A session end during the save failure prompt has already destroyed the window.
+            if (form1_ != nullptr) {
+                DestroyWindow(form1_);
+            }
             break;
         case AfterClose::KeepRunning:
             break;

@@ -66,6 +66,7 @@ private:
     void onSetCursor(HWND underPointer, UINT mouseMessage);
     void onEraseBackground(HDC dc);
     void onDpiChanged(UINT dpi, const RECT& suggested);
+    void onTaskbarCreated();
     void onCloseRequest(CloseOrigin origin);
     void stopOnError(std::string_view what);
 
@@ -77,6 +78,7 @@ private:
     std::array<Row, SLOT_COUNT> rows_{};
     GdiObject<HFONT> font_;
     GdiObject<HBRUSH> background_;
+    UINT taskbarCreated_ = 0;
     Result outcome_ = Result::success();
     MainWindow window_;  // last: it talks to the members above through WindowUi
 };
