@@ -86,6 +86,16 @@ class WindowTest(wh.HarumoCase):
         wh.dt.wait_until(lambda: self.desk.clipboard_owner() != owner, "the copy to arrive")
         self.assertEqual(self.desk.clipboard_get().decode(), "first note\nsecond")
 
+    def test_7_scratch_box_takes_a_long_text_whole(self):
+        text = "".join(f"{n:05d} 行😀\n" for n in range(8000))  # well past an EDIT's default
+        self.harumo.click_at(self.harumo.on_screen(wh.layout.centre(self.harumo.place_of("Text2"))))
+        self.desk.clipboard_put(text.encode())
+        self.desk.key("ctrl+a", "ctrl+v")
+        owner = self.desk.clipboard_owner()
+        self.desk.key("ctrl+a", "ctrl+c")
+        wh.dt.wait_until(lambda: self.desk.clipboard_owner() != owner, "the copy to arrive")
+        self.assertEqual(self.desk.clipboard_get().decode(), text)
+
     def test_9_close_box_saves_in_code_page_932(self):
         self.assertEqual(self.harumo.close_and_wait(), 0)
         saved = self.harumo.read_slot_file()

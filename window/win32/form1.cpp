@@ -110,6 +110,8 @@ Result Form1::buildControls() {
     if (command2_ == nullptr || text2_ == nullptr) {
         return systemFailure("the controls could not be created");
     }
+    // An EDIT takes about 32,000 characters unless told otherwise; 0 lifts the limit.
+    SendMessageW(text2_, EM_SETLIMITTEXT, 0, 0);
     return Result::success();
 }
 
