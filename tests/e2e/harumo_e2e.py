@@ -11,7 +11,7 @@ import tempfile
 import time
 
 import harumo_layout as layout
-from desktop import Desktop, DesktopError, copy_program, wait_until
+from desktop import START_TIMEOUT, Desktop, DesktopError, copy_program, wait_until
 
 START_TITLE = "ハルモ Ver.1.0"
 HINTS = {
@@ -63,9 +63,11 @@ class Harumo:
                                      log_name="harumo")
         # By class, not title: a pointer that happens to rest where the window appears puts a
         # hint into the title before anyone looks.
-        self.window = desktop.wait_window(cls="^harumo$", pid=self.process.pid)
+        self.window = desktop.wait_window(cls="^harumo$", pid=self.process.pid,
+                                          timeout=START_TIMEOUT)
         # Mapped is not yet painted.
-        wait_until(lambda: self.capture().pixel(2, 2) != (0, 0, 0), "the window's first paint")
+        wait_until(lambda: self.capture().pixel(2, 2) != (0, 0, 0), "the window's first paint",
+                   START_TIMEOUT)
 
     # -- where things are -----------------------------------------------------------------------
 
@@ -215,7 +217,7 @@ def case_stays_on_top(ctx):
         ctx.screenshot(desktop, frame)
         x, y, width, height = desktop.geometry(frame)
         other = desktop.start(["xclock", "-geometry", f"{width + 80}x{height + 80}+{x}+{y}"])
-        clock = desktop.wait_window(pid=other.pid)
+        clock = desktop.wait_window(pid=other.pid, timeout=START_TIMEOUT)
         for trip in ("before", "after"):
             desktop.activate(clock)
             harumo.settle()
@@ -278,6 +280,12 @@ def case_copy_and_paste(ctx):
         wait_until(lambda: desktop.clipboard_get() == text.encode(), "the slot's text copied")
         harumo.click("ComP", 1)
         harumo.settle()
+        # Text offered under one name only, and in Latin-1 where the name says so.
+        for row, target, data in ((3, "text/plain;charset=utf-8", "ハルモ".encode()),
+                                  (4, "STRING", "café".encode("latin-1"))):
+            desktop.clipboard_put(data, target=target)
+            harumo.click("ComP", row)
+            wait_until(lambda: harumo.has_caption("Command1", row), f"row {row} from {target}")
         # Only a picture on the clipboard: the slot becomes empty.
         desktop.clipboard_put(b"\x89PNG\r\n\x1a\n", target="image/png")
         harumo.click("ComP", 0)
@@ -295,6 +303,7 @@ def case_copy_and_paste(ctx):
         values = harumo.slots()
         check(values["K0"] == "C" and values["K1"] == "C日本語の一行目@[CRLF]second line\tand a tab",
               f"slot file {values}")
+        check(values["K3"] == "Cハルモ" and values["K4"] == "Ccafé", f"slot file {values}")
 
 
 def case_large_text(ctx):

@@ -37,7 +37,9 @@ ClipboardRead getClipboardText() {
     // is silent, so the formats are asked for once.
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     const QStringList formats = data != nullptr ? data->formats() : QStringList{};
-    if (formats.contains(QLatin1String("text/plain"))) {
+    // An owner may name its text by the charset alone; text() asks for that form first anyway.
+    if (formats.contains(QLatin1String("text/plain")) ||
+        formats.contains(QLatin1String("text/plain;charset=utf-8"))) {
         return ClipboardRead{ClipboardRead::Outcome::Text, toUtf8(data->text())};
     }
     // An owner that offered nothing at all did not answer: the clipboard may well hold text, so
