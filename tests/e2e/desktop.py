@@ -17,6 +17,9 @@ import tempfile
 import time
 
 DEFAULT_TIMEOUT = 15.0
+# A program's first start on a machine may build font caches and load every library from disk;
+# only a ceiling, the waits end as soon as the program is there.
+START_TIMEOUT = 90.0
 
 
 class DesktopError(AssertionError):
@@ -314,7 +317,9 @@ class X11:
             raise DesktopError(f"cannot open display {self._display_name}")
         self._watchers.append((xlib, display))
         xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
-        xfixes.XFixesQueryExtension.argtypes = [ctypes.c_void_p] + [ctypes.POINTER(ctypes.c_int)] * 2
+        xfixes.XFixesQueryExtension.argtypes = [ctypes.c_void_p,
+                                                ctypes.POINTER(ctypes.c_int),
+                                                ctypes.POINTER(ctypes.c_int)]
         xfixes.XFixesSelectSelectionInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
                                                       ctypes.c_ulong, ctypes.c_ulong]
         event_base, error_base = ctypes.c_int(), ctypes.c_int()
@@ -412,13 +417,15 @@ class Desktop:
     def _start_window_manager(self):
         config = os.path.join(self._private_dir("config"), "openbox")
         self.start(["openbox", "--sm-disable"], extra_env={"XDG_CONFIG_HOME": config})
-        wait_until(lambda: self.x.selection_owner("WM_S0"), "the window manager")
+        wait_until(lambda: self.x.selection_owner("WM_S0"), "the window manager",
+                   START_TIMEOUT)
 
     def _start_tray(self):
         self.start(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
                     "--height", "24", "--SetDockType", "true", "--transparent", "false"])
-        wait_until(lambda: self.x.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray host")
-        self.tray_host = wait_until(self._find_tray_panel, "the tray panel")
+        wait_until(lambda: self.x.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray host",
+                   START_TIMEOUT)
+        self.tray_host = wait_until(self._find_tray_panel, "the tray panel", START_TIMEOUT)
 
     def _find_tray_panel(self):
         # A window manager may have put the panel into a frame of its own.
