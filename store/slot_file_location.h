@@ -25,8 +25,8 @@ struct SlotFileSurroundings {
 std::filesystem::path chooseSlotFilePath(const SlotFileSurroundings& surroundings);
 
 // The slot file for an executable in exeDir, on this machine for this user. On Windows always
-// beside the executable. When the file goes to the user's data folder, that folder is created
-// here, so that the first save can write there.
+// beside the executable. A data folder that does not exist yet is left to the first save to make
+// (ensureFolderOf), so that merely starting the program creates nothing.
 std::filesystem::path slotFilePath(const std::filesystem::path& exeDir);
 
 // Creates the folders that the file at path needs, so that the first save of a file in a folder
