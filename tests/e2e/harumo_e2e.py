@@ -137,6 +137,13 @@ class Harumo:
     def has_caption(self, kind, row, image=None):
         return len(self.colours(kind, row, image)) > 1
 
+    def caption_contrast(self, kind, row, image=None):
+        """How far the caption's strongest pixel stands out from the back colour, as a contrast
+        ratio of relative luminance (1 is invisible, 21 black on white)."""
+        image = image or self.capture()
+        back = self.row_colour(row, image)
+        return max(contrast(back, pixel) for pixel in self.colours(kind, row, image))
+
     def paste_enabled(self, row, image=None):
         """An enabled P is drawn in black, a disabled one in grey on the same colour."""
         return (0, 0, 0) in self.colours("ComP", row, image)
@@ -152,6 +159,19 @@ class Harumo:
 
     def slots(self):
         return read_slot_file(self.slot_file)
+
+
+def luminance(colour):
+    def linear(channel):
+        value = channel / 255
+        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
+    red, green, blue = map(linear, colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
+
+def contrast(one, other):
+    light, dark = sorted((luminance(one), luminance(other)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
 
 
 def all_keys(values):
@@ -249,6 +269,8 @@ def case_lock_cycle(ctx):
             harumo.click("ComC", 3)
             harumo.wait_row_colour(3, colour)
             check(not harumo.paste_enabled(3), "a locked row's P is enabled")
+            readable = harumo.caption_contrast("ComP", 3)
+            check(readable >= 3, f"a locked row's P stands out only {readable:.2f}:1")
             harumo.click("ComP", 3)
             harumo.settle()
             desktop.clipboard_put("third".encode())

@@ -8,9 +8,10 @@ namespace harumo::qt {
 
 namespace {
 
-// Black reads on all three row colours; grey marks a disabled caption without hiding the colour.
+// Black reads on all three row colours. A disabled caption is a deep shade of its own back
+// colour: still readable, and plainly not black; a fixed grey nearly vanishes on red.
 const QColor ENABLED_TEXT{0, 0, 0};
-const QColor DISABLED_TEXT{112, 112, 112};
+constexpr int DISABLED_TEXT_DARKNESS = 300;
 
 }  // namespace
 
@@ -47,7 +48,7 @@ void FlatButton::paintEvent(QPaintEvent*) {
     if (text_.isEmpty()) {
         return;
     }
-    painter.setPen(isEnabled() ? ENABLED_TEXT : DISABLED_TEXT);
+    painter.setPen(isEnabled() ? ENABLED_TEXT : back_.darker(DISABLED_TEXT_DARKNESS));
     const QRect inside = box.adjusted(2, 0, -2, 0).translated(pressed_ ? 1 : 0, pressed_ ? 1 : 0);
     // A caption too wide for the button keeps its beginning in view, which is what tells one
     // slot from another. A lone line break shows as a space rather than breaking the caption.
