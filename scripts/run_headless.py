@@ -11,9 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from desktop import Desktop, wait_until  # noqa: E402
-
-START_TITLE = "ハルモ Ver.1.0"
+from desktop import START_TIMEOUT, Desktop, wait_until  # noqa: E402
 
 
 def main():
@@ -23,8 +21,12 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: interrupted.append(True))
     with Desktop(tray=True, detached=True) as desktop:
         program = desktop.start([executable], cwd=os.path.dirname(executable))
-        window = desktop.wait_window(name=f"^{START_TITLE}$", pid=program.pid)
-        wait_until(lambda: desktop.capture(window).pixel(2, 2) != (0, 0, 0), "the first paint")
+        # By class, as the title may already show a hint; the first start on a fresh machine
+        # builds its font caches before the window comes.
+        window = desktop.wait_window(cls=f"^{os.path.basename(executable)}$", pid=program.pid,
+                                     timeout=START_TIMEOUT)
+        wait_until(lambda: desktop.capture(window).pixel(2, 2) != (0, 0, 0), "the first paint",
+                   START_TIMEOUT)
         desktop.screenshot(window, screenshot)
         print(f"harumo runs on the virtual display {desktop.display_name}.")
         print(f"Screenshot of its window: {screenshot}")
