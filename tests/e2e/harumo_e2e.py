@@ -246,6 +246,9 @@ def case_stays_on_top(ctx):
             _, ix, iy, iw, ih = desktop.tray_icons()[0]
             desktop.pointer_rest(ix + iw // 2, iy + ih // 2)
             wait_until(lambda: desktop.viewable(harumo.window), "the window to come back")
+            # The window manager forgets a hidden window's states; they must come back with it.
+            wait_until(lambda: {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE"}
+                       <= desktop.wm_state(harumo.window), "no taskbar button, above the others")
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
 
