@@ -28,6 +28,8 @@ class WindowTest(wh.HarumoCase):
         strokes = self.harumo.caption_colours("ComP", row)
         self.assertTrue(strokes, "the P is drawn")
         self.assertEqual(BLACK in strokes, paste_enabled, f"row {row}'s P: {strokes}")
+        if not paste_enabled:  # a deep shade of the row's colour, which reads on red as on green
+            self.assertIn(tuple(c // 3 for c in colour), strokes, f"row {row}'s P")
 
     def test_1_starts_on_top_with_its_title_and_icon_fixed_and_without_taskbar_button(self):
         self.assertEqual(self.harumo.title(), wh.START_TITLE)

@@ -15,10 +15,16 @@ std::wstring captionOf(HWND button) {
     return caption;
 }
 
-void drawCaption(const DRAWITEMSTRUCT& item, RECT area, bool disabled) {
+// A disabled caption is a deep shade of its own back colour: still readable, and plainly not the
+// usual black; the system's grey nearly vanishes on red.
+COLORREF deepShadeOf(COLORREF back) {
+    return RGB(GetRValue(back) / 3, GetGValue(back) / 3, GetBValue(back) / 3);
+}
+
+void drawCaption(const DRAWITEMSTRUCT& item, RECT area, COLORREF backColor, bool disabled) {
     const std::wstring caption = captionOf(item.hwndItem);
     SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    SetTextColor(item.hDC, disabled ? deepShadeOf(backColor) : GetSysColor(COLOR_BTNTEXT));
     // DT_NOPREFIX: a slot text's "&" is text, not a keyboard accelerator.
     DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &area,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -37,7 +43,7 @@ void drawButton(const DRAWITEMSTRUCT& item, Colorref backColor) {
     if (pressed) {
         OffsetRect(&area, 1, 1);
     }
-    drawCaption(item, area, disabled);
+    drawCaption(item, area, static_cast<COLORREF>(backColor), disabled);
     if ((item.itemState & ODS_FOCUS) != 0) {
         InflateRect(&area, -1, -1);
         DrawFocusRect(item.hDC, &area);
