@@ -403,7 +403,8 @@ def case_tray_hover_restores(ctx):
         harumo.wait_row_colour(2, RED)
         for how in ("passing", "resting", "passing"):
             _, x, y, width, height = hide_into_tray(harumo, desktop)
-            check(desktop.find_windows(pid=harumo.process.pid, name=f"^{START_TITLE}$") == [],
+            # By the window itself: its title shows the tray button's hint by now.
+            check(harumo.window not in desktop.find_windows(pid=harumo.process.pid),
                   "a hidden window is still listed")
             if how == "passing":
                 time.sleep(0.5)  # no hand reaches an icon the instant it appears
