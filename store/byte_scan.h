@@ -34,11 +34,15 @@ inline std::size_t findLineBreak(std::string_view text, std::size_t pos) {
         return pos;
     }
     // The CR is looked for only before the LF, and the LF only a window at a time: a file whose
-    // lines end in CR alone would otherwise cost a search to its very end for every line.
-    constexpr std::size_t WINDOW_BYTES = std::size_t{1} << 16;
+    // lines end in CR alone would otherwise cost a search to its very end for every line. The
+    // window grows from small, so that a search never costs much more than the line it finds.
+    constexpr std::size_t FIRST_WINDOW_BYTES = 256;
+    constexpr std::size_t LAST_WINDOW_BYTES = std::size_t{1} << 16;
+    std::size_t windowBytes = FIRST_WINDOW_BYTES;
     while (pos < size) {
         const char* begin = text.data() + pos;
-        const std::size_t window = std::min(size - pos, WINDOW_BYTES);
+        const std::size_t window = std::min(size - pos, windowBytes);
+        windowBytes = std::min(windowBytes * 2, LAST_WINDOW_BYTES);
         const void* lf = std::memchr(begin, '\n', window);
         const std::size_t lfAt =
             lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : window;

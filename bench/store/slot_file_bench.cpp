@@ -162,6 +162,36 @@ private:
     std::map<std::string, double> times_;
 };
 
+// A slot of lines that end in the given break, saved and loaded again: lines ending in CR alone
+// must cost what CR LF lines cost, not a search to the end of the file per line.
+void saveAndLoadLinesEndingIn(benchmark::State& state, const std::string& lineBreak) {
+    const std::string line = std::string(200, 'c') + lineBreak;
+    std::string text;
+    while (text.size() + line.size() <= 4 * SLOT_BYTES)
+        text += line;
+    SlotBoard board;
+    board.setText(0, text);
+    testing::TempFolder folder;
+    SlotFile file{folder / "date.ini"};
+    for (auto _ : state) {
+        SlotBoard back;
+        if (!file.saveSlots(board).ok() || !file.loadSlots(back).ok())
+            state.SkipWithError("save or load failed");
+        benchmark::DoNotOptimize(back);
+    }
+}
+
+void BM_LinesEndingInCrLf(benchmark::State& state) {
+    saveAndLoadLinesEndingIn(state, "\r\n");
+}
+
+void BM_LinesEndingInCrAlone(benchmark::State& state) {
+    saveAndLoadLinesEndingIn(state, "\r");
+}
+
+BENCHMARK(BM_LinesEndingInCrLf)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LinesEndingInCrAlone)->Repetitions(3)->ReportAggregatesOnly(true);
+
 void printRatio(const char* what, double value, double base, const char* goal) {
     std::printf("%-34s %6.2fx   (goal: %s)\n", what, base > 0 ? value / base : 0.0, goal);
 }
@@ -190,6 +220,8 @@ int main(int argc, char** argv) {
     printRatio("load + save / plain read + write", load + save, read + write, "<= 3x");
     printRatio("label of 10 MB / label of 20 B", reporter.time("BM_SlotLabelOf10MB"),
                reporter.time("BM_SlotLabelOf20Bytes"), "about 1x");
+    printRatio("CR-only lines / CR LF lines", reporter.time("BM_LinesEndingInCrAlone"),
+               reporter.time("BM_LinesEndingInCrLf"), "about 1x");
     benchmark::Shutdown();
     return 0;
 }
