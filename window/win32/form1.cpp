@@ -328,6 +328,15 @@ void Form1::onCloseRequest(CloseOrigin origin) {
 void Form1::stopOnError(std::string_view what) {
     outcome_ = Result::failure(std::string{what});
     reportOnConsole("harumo: " + std::string{what});
+    // The slots the user filled are worth more than the handler that failed: they are saved as
+    // at a shutdown, without a question, before the program ends.
+    try {
+        static_cast<void>(window_.onCloseRequest(CloseOrigin::SessionEnd));
+    } catch (const std::exception& error) {
+        reportOnConsole("harumo: the slots were not saved: " + std::string{error.what()});
+    } catch (...) {
+        reportOnConsole("harumo: the slots were not saved");
+    }
     PostQuitMessage(1);
 }
 
