@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
+#include "app/guarded_application.h"
 #include "app/quit_signals.h"
 #include "store/slot_file.h"
 #include "store/slot_file_location.h"
@@ -64,7 +66,7 @@ std::filesystem::path executableDir() {
 
 int main(int argc, char** argv) {
     preferX11(argc, argv);
-    QApplication app{argc, argv};
+    harumo::GuardedApplication app{argc, argv};
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end
     QApplication::setStyle(new harumo::qt::PromptTooltipStyle);
 
@@ -86,7 +88,15 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form,
                      [&form] { form.closeFrom(harumo::CloseOrigin::SessionEnd); });
 
+    // A handler that failed leaves the program in no state to go on, but the slots the user
+    // filled are still worth keeping: they are saved as at the end of a session, then it ends.
+    app.onHandlerFailure([&form](std::string_view what) {
+        form.reportOnConsole("harumo: " + std::string{what});
+        form.closeFrom(harumo::CloseOrigin::SessionEnd);
+    });
+
     const OpenFormGuard guard{form};
     form.start();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    return app.failed() ? EXIT_FAILURE : code;
 }

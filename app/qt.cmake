@@ -1,5 +1,5 @@
 # The Qt program. It finds date.ini in its own folder, so tests run it from a copy.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-add_executable(harumo main_qt.cpp quit_signals.cpp)
+add_executable(harumo main_qt.cpp quit_signals.cpp guarded_application.cpp)
 set_target_properties(harumo PROPERTIES AUTOMOC ON)
 target_link_libraries(harumo PRIVATE harumo_qt harumo_warnings)
