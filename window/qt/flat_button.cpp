@@ -4,19 +4,22 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "window/caption_color.h"
+#include "window/qt/qt_text.h"
+
 namespace harumo::qt {
 
 namespace {
 
-// Black reads on all three row colours. A disabled caption is a deep shade of its own back
-// colour: still readable, and plainly not black; a fixed grey nearly vanishes on red.
+// Black reads on all three row colours.
 const QColor ENABLED_TEXT{0, 0, 0};
-constexpr int DISABLED_TEXT_DARKNESS = 300;
 
 }  // namespace
 
 FlatButton::FlatButton(const QString& objectName, QWidget* parent)
-    : QWidget{parent}, back_{palette().color(QPalette::Button)} {
+    : QWidget{parent},
+      back_{palette().color(QPalette::Button)},
+      disabledText_{palette().color(QPalette::Disabled, QPalette::ButtonText)} {
     setObjectName(objectName);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -31,11 +34,13 @@ void FlatButton::setText(const QString& text) {
     update();
 }
 
-void FlatButton::setBackColor(QColor color) {
-    if (color == back_) {
+void FlatButton::setBackColor(Colorref color) {
+    const QColor back = toQColor(color);
+    if (back == back_) {
         return;
     }
-    back_ = color;
+    back_ = back;
+    disabledText_ = toQColor(disabledCaptionColor(color));
     update();
 }
 
@@ -48,10 +53,10 @@ void FlatButton::paintEvent(QPaintEvent*) {
     if (text_.isEmpty()) {
         return;
     }
-    painter.setPen(isEnabled() ? ENABLED_TEXT : back_.darker(DISABLED_TEXT_DARKNESS));
+    painter.setPen(isEnabled() ? ENABLED_TEXT : disabledText_);
     const QRect inside = box.adjusted(2, 0, -2, 0).translated(pressed_ ? 1 : 0, pressed_ ? 1 : 0);
     // A caption too wide for the button keeps its beginning in view, which is what tells one
-    // slot from another. A lone line break shows as a space rather than breaking the caption.
+    // slot from another.
     const bool fits = painter.fontMetrics().horizontalAdvance(text_) <= inside.width();
     const Qt::Alignment across = fits ? Qt::AlignHCenter : Qt::AlignLeft;
     const int flags = static_cast<int>((across | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "store/slot_board.h"
+
 namespace harumo::qt {
 
 // A button that is nothing but its back colour and its caption, in every state. Twenty rows of
@@ -14,7 +16,7 @@ public:
     FlatButton(const QString& objectName, QWidget* parent);
 
     void setText(const QString& text);
-    void setBackColor(QColor color);
+    void setBackColor(Colorref color);
 
 signals:
     void clicked();
@@ -30,6 +32,7 @@ protected:
 private:
     QString text_;
     QColor back_;
+    QColor disabledText_;
     bool pressed_ = false;
 };
 

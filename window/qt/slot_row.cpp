@@ -26,11 +26,10 @@ SlotRow::SlotRow(SlotIndex n, QWidget* parent)
 }
 
 void SlotRow::show(const RowLook& look) {
-    const QColor color = toQColor(look.color);
     comC_->setText(toQString(look.flag));
     command1_->setText(toQString(look.label));
     for (FlatButton* button : {comC_, command1_, comP_}) {
-        button->setBackColor(color);
+        button->setBackColor(look.color);
     }
     comP_->setEnabled(look.pasteEnabled);
 }

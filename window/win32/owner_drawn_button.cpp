@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "window/caption_color.h"
 #include "window/win32/gdi_object.h"
 
 namespace harumo::win32 {
@@ -15,16 +16,10 @@ std::wstring captionOf(HWND button) {
     return caption;
 }
 
-// A disabled caption is a deep shade of its own back colour: still readable, and plainly not the
-// usual black; the system's grey nearly vanishes on red.
-COLORREF deepShadeOf(COLORREF back) {
-    return RGB(GetRValue(back) / 3, GetGValue(back) / 3, GetBValue(back) / 3);
-}
-
 void drawCaption(const DRAWITEMSTRUCT& item, RECT area, COLORREF backColor, bool disabled) {
     const std::wstring caption = captionOf(item.hwndItem);
     SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, disabled ? deepShadeOf(backColor) : GetSysColor(COLOR_BTNTEXT));
+    SetTextColor(item.hDC, disabled ? disabledCaptionColor(backColor) : GetSysColor(COLOR_BTNTEXT));
     // DT_NOPREFIX: a slot text's "&" is text, not a keyboard accelerator.
     DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &area,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
