@@ -4,6 +4,7 @@ the pointer, the real clipboard and the close box. One case per run:
     harumo_e2e.py <harumo executable> <screenshot folder> <case>
 """
 
+import importlib
 import os
 import signal
 import sys
@@ -570,9 +571,25 @@ class Context:
         desktop.screenshot(window, os.path.join(self.screenshots, "harumo.png"))
 
 
+def find_case(name):
+    """case_<name> from this file or from a module cases_*.py beside it; each area of the program
+    keeps its cases in a module of its own."""
+    case = globals().get(f"case_{name}")
+    if case is not None:
+        return case
+    here = os.path.dirname(os.path.abspath(__file__))
+    for file in sorted(os.listdir(here)):
+        if file.startswith("cases_") and file.endswith(".py"):
+            module = importlib.import_module(file[:-3])
+            case = getattr(module, f"case_{name}", None)
+            if case is not None:
+                return case
+    return None
+
+
 def main():
     executable, screenshots, name = sys.argv[1:4]
-    case = globals().get(f"case_{name}")
+    case = find_case(name)
     if case is None:
         sys.exit(f"no case {name}")
     with tempfile.TemporaryDirectory(prefix=f"harumo-e2e-{name}-") as workdir:
