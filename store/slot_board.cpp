@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 namespace harumo {
@@ -68,10 +69,20 @@ std::size_t slotAt(SlotIndex n) {
     return static_cast<std::size_t>(n);
 }
 
+// One empty text for every empty slot of every board, so that a slot's text is never null.
+const SlotBoard::SharedText& emptyText() {
+    static const SlotBoard::SharedText empty = std::make_shared<const std::string>();
+    return empty;
+}
+
 }  // namespace
 
+SlotBoard::SlotBoard() {
+    clear();
+}
+
 LockState SlotBoard::cycleLock(SlotIndex n) {
-    Slot& slot = slots_[slotAt(n)];
+    Held& slot = slots_[slotAt(n)];
     slot.lock = nextLockState(slot.lock);
     return slot.lock;
 }
@@ -81,11 +92,16 @@ bool SlotBoard::pasteAllowed(SlotIndex n) const {
 }
 
 const std::string& SlotBoard::text(SlotIndex n) const {
-    return slots_[slotAt(n)].text;
+    return *slots_[slotAt(n)].text;
 }
 
 void SlotBoard::setText(SlotIndex n, std::string text) {
-    slots_[slotAt(n)].text = std::move(text);
+    slots_[slotAt(n)].text =
+        text.empty() ? emptyText() : std::make_shared<const std::string>(std::move(text));
+}
+
+SlotBoard::SharedText SlotBoard::sharedText(SlotIndex n) const {
+    return slots_[slotAt(n)].text;
 }
 
 LockState SlotBoard::lockState(SlotIndex n) const {
@@ -97,12 +113,14 @@ void SlotBoard::setLockState(SlotIndex n, LockState state) {
 }
 
 void SlotBoard::clear() {
-    slots_ = {};
+    for (Held& slot : slots_) {
+        slot = Held{emptyText(), LockState::Unlocked};
+    }
 }
 
 bool SlotBoard::operator==(const SlotBoard& other) const {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (slots_[i].text != other.slots_[i].text || slots_[i].lock != other.slots_[i].lock) {
+        if (*slots_[i].text != *other.slots_[i].text || slots_[i].lock != other.slots_[i].lock) {
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,13 +48,21 @@ struct Slot {
     LockState lock = LockState::Unlocked;
 };
 
+// A copy of the board shares the slots' texts instead of copying their bytes, so a snapshot for a
+// save in the background, or a text handed to the clipboard, costs a few pointers. A text is never
+// changed in place: setText replaces it, and every holder of the old one keeps what it saw.
 class SlotBoard {
 public:
+    using SharedText = std::shared_ptr<const std::string>;
+
+    SlotBoard();  // every slot empty and Unlocked
+
     LockState cycleLock(SlotIndex n);  // Unlocked -> LockedRed -> LockedGreen -> Unlocked
     bool pasteAllowed(SlotIndex n) const;
 
     const std::string& text(SlotIndex n) const;
     void setText(SlotIndex n, std::string text);
+    SharedText sharedText(SlotIndex n) const;  // never null
     LockState lockState(SlotIndex n) const;
     void setLockState(SlotIndex n, LockState state);
 
@@ -62,7 +71,11 @@ public:
     bool operator==(const SlotBoard&) const;
 
 private:
-    std::array<Slot, SLOT_COUNT> slots_{};
+    struct Held {
+        SharedText text;
+        LockState lock = LockState::Unlocked;
+    };
+    std::array<Held, SLOT_COUNT> slots_;
 };
 
 }  // namespace harumo

@@ -94,5 +94,26 @@ TEST(SlotBoardTest, SetTextIgnoresTheLockAndKeepsEveryByte) {
     EXPECT_EQ(board.lockState(2), LockState::LockedRed);
 }
 
+// A snapshot taken for a save in the background must neither copy the texts' bytes nor see the
+// changes made after it.
+TEST(SlotBoardTest, ACopySharesTheTextsAndKeepsWhatItSaw) {
+    SlotBoard board;
+    board.setText(4, std::string(1000, 'x'));
+    board.setLockState(4, LockState::LockedRed);
+    const SlotBoard snapshot = board;
+    EXPECT_EQ(snapshot.sharedText(4).get(), board.sharedText(4).get()) << "bytes shared";
+    EXPECT_EQ(&snapshot.text(4), board.sharedText(4).get());
+
+    const SlotBoard::SharedText held = board.sharedText(4);
+    board.setText(4, "new");
+    board.cycleLock(4);
+    EXPECT_EQ(snapshot.text(4), std::string(1000, 'x'));
+    EXPECT_EQ(snapshot.lockState(4), LockState::LockedRed);
+    EXPECT_EQ(*held, std::string(1000, 'x')) << "a text handed out outlives its slot's change";
+    EXPECT_EQ(board.text(4), "new");
+    ASSERT_NE(board.sharedText(0), nullptr) << "an empty slot still has a text";
+    EXPECT_EQ(*board.sharedText(0), "");
+}
+
 }  // namespace
 }  // namespace harumo
