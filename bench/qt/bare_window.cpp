@@ -1,5 +1,7 @@
-// The start-up baseline: a window with harumo's flags, size and background and nothing in it.
-// With --letter it also draws one letter, which is what any text costs: the font system's start.
+// The start-up baselines: a window with harumo's flags, size and background. With --labels it
+// also draws one Latin and one Japanese label, which is the least any window that shows slots
+// must pay (the font system's start and a CJK font); without, it draws nothing and is shown for
+// information only.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
@@ -7,12 +9,14 @@
 
 namespace {
 
+enum class Labels { None, LatinAndJapanese };
+
 class BareWindow : public QWidget {
 public:
-    explicit BareWindow(bool letter)
+    explicit BareWindow(Labels labels)
         : QWidget{nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint},
-          letter_{letter} {
+          labels_{labels} {
         setWindowTitle(QStringLiteral("bare window"));
         setFixedSize(183, 386);
     }
@@ -21,20 +25,26 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter{this};
         painter.fillRect(rect(), QColor{128, 255, 128});
-        if (letter_) {
-            painter.drawText(QPoint{2, 12}, QStringLiteral("C"));
+        switch (labels_) {
+            case Labels::None:
+                break;
+            case Labels::LatinAndJapanese:
+                painter.drawText(QPoint{2, 12}, QStringLiteral("C"));
+                painter.drawText(QPoint{20, 12}, QStringLiteral("スロット 1"));
+                break;
         }
     }
 
 private:
-    bool letter_;
+    Labels labels_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app{argc, argv};
-    BareWindow window{argc > 1 && std::strcmp(argv[1], "--letter") == 0};
+    const bool labelled = argc > 1 && std::strcmp(argv[1], "--labels") == 0;
+    BareWindow window{labelled ? Labels::LatinAndJapanese : Labels::None};
     window.show();
     return QApplication::exec();
 }

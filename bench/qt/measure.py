@@ -1,14 +1,22 @@
-"""harumo against its baselines, side by side in one run on one private Xvfb:
+"""harumo against its baselines, side by side in one run on one private Xvfb.
 
-- start: from the start of the process until its window is on the screen, painted (a pixel of
-  the last row shows its colour), against a bare Qt window with the same flags and size; the
-  same bare window drawing a single letter shows how much of that is the font system's start;
-- peak memory of the same runs (the kernel's maximum resident set, from wait4);
-- idle CPU: processor time used over a few seconds of a shown, untouched window;
-- 5 MB through the clipboard: a paste into a slot and a copy out of it, against xclip handing
-  the same bytes to xclip.
+- start: from the start of the process until its window shows its finished picture (every pixel
+  as it stays once painting is over), against a bare Qt window with the same flags and size that
+  draws one Latin and one Japanese label: the least a window showing slots can cost. The empty
+  bare window is shown for information. Rounds are paired and interleaved (the order alternates),
+  and each row prints the median of the per-round ratios with the spread of the middle half;
+- peak memory of the same runs: VmHWM from /proc/PID/status, read while the program still runs;
+- idle CPU and wake-ups: processor time and voluntary context switches of every thread over a
+  few seconds of a shown, untouched window;
+- 50 MB through the clipboard: a paste into a slot and a copy out of it, against xclip handing
+  the same bytes to xclip, and the paste's peak memory against the text;
+- a large board (20 slots of 10 MB): the start against an empty start plus a plain read of the
+  file, the board's memory against its text, and the close's save against a plain write, flush
+  and rename of the same bytes.
 
     measure.py <harumo executable> <bare window executable>
+
+HARUMO_BENCH_ROUNDS sets the number of start rounds (default 40).
 """
 
 import ctypes
@@ -23,20 +31,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", 
 import harumo_layout as layout  # noqa: E402
 from desktop import Desktop, _XEvent, copy_program, wait_until  # noqa: E402
 
-RUNS = 15
+ROUNDS = int(os.environ.get("HARUMO_BENCH_ROUNDS", "40"))
 IDLE_SECONDS = 5
-CLIPBOARD_RUNS = 5
-CLIPBOARD_BYTES = 5 * 1024 * 1024
+CLIPBOARD_RUNS = 3
+CLIPBOARD_BYTES = 50 * 1024 * 1024
+LARGE_SLOT_BYTES = 10 * 1024 * 1024
+LARGE_RUNS = 3
+SETTLE_SECONDS = 1.5
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-GREY = (224, 224, 224)
-GREEN = (128, 255, 128)
-# A point in the last row's copy button, which a bare window fills with its background.
-PROBE = layout.centre(layout.button("Command1", 19))
+Z_PIXMAP = 2
 
 
 class Screen:
-    """Watches the root window for windows being mapped, and reads single pixels."""
+    """Watches the root window for windows being mapped, and reads whole windows' pixels."""
 
     def __init__(self, desktop):
         self.x = desktop.x
@@ -67,7 +75,7 @@ class Screen:
         while self.x.xlib.XPending(self.x.display):
             self.x.xlib.XNextEvent(self.x.display, ctypes.byref(event))
 
-    def next_mapped(self, timeout=20):
+    def next_mapped(self, timeout=30):
         event = _XEvent()
         words = ctypes.cast(ctypes.byref(event), ctypes.POINTER(ctypes.c_ulong * 24)).contents
         deadline = time.monotonic() + timeout
@@ -79,117 +87,268 @@ class Screen:
             time.sleep(0.0005)
         raise TimeoutError("no window was mapped")
 
-    def pixel(self, window, x, y):
-        image = self.x.xlib.XGetImage(self.x.display, window, x, y, 1, 1, 0xFFFFFFFF, 2)
+    def picture(self, window):
+        """The window's pixels as raw bytes, or None while it cannot be read."""
+        attributes = self.x.attributes(window)
+        if attributes is None:
+            return None
+        image = self.x.xlib.XGetImage(self.x.display, window, 0, 0, attributes.width,
+                                      attributes.height, 0xFFFFFFFF, Z_PIXMAP)
         if not image:
             return None
-        data = image.contents.data
-        value = (data[2], data[1], data[0])
-        destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(image.contents.funcs[1])
-        destroy(image)
-        return value
+        try:
+            contents = image.contents
+            return ctypes.string_at(contents.data, contents.bytes_per_line * attributes.height)
+        finally:
+            destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(image.contents.funcs[1])
+            destroy(image)
+
+
+# -- what the kernel says of a process --------------------------------------------------------
+
+def status_kib(pid, field):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise KeyError(field)
 
 
 def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # utime + stime
+    return int(fields[11]) + int(fields[12])  # utime + stime, all threads
 
 
-def end(process):
-    process.send_signal(signal.SIGTERM)
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    return usage.ru_maxrss  # KiB
+def wakeups(pid):
+    """Voluntary context switches of every thread: each is a wait that ended."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    total += int(line.split()[1])
+    return total
 
 
-def start_until_shown(desktop, screen, argv, cwd, colour):
-    screen.drain()
+def end(process, timeout=120):
+    """Ends the program as a logout would and returns how long its close took."""
     began = time.monotonic()
-    process = desktop.start(argv, cwd=cwd)
-    window = screen.next_mapped()
-    deadline = began + 20
-    while screen.pixel(window, *PROBE) != colour:
-        if time.monotonic() > deadline:
-            raise TimeoutError(f"{argv[0]} never showed {colour}")
-        time.sleep(0.0002)
-    return process, window, time.monotonic() - began
+    process.send_signal(signal.SIGTERM)
+    process.wait(timeout=timeout)
+    return time.monotonic() - began
 
+
+# -- starting until the finished picture ------------------------------------------------------
+
+class Program:
+    def __init__(self, name, argv, folder, prepare=None):
+        self.name = name
+        self.argv = argv
+        self.folder = folder
+        self.prepare = prepare or (lambda: None)
+        self.finished = None  # the picture once painting is over
+
+    def launch(self, desktop, screen):
+        self.prepare()
+        screen.drain()
+        began = time.monotonic()
+        process = desktop.start(self.argv, cwd=self.folder, log_name=self.name)
+        window = screen.next_mapped()
+        return process, window, began
+
+    def learn_picture(self, desktop, screen):
+        """One unmeasured start, which also warms every cache, shows the finished picture."""
+        process, window, _ = self.launch(desktop, screen)
+        time.sleep(SETTLE_SECONDS)
+        self.finished = screen.picture(window)
+        time.sleep(0.3)
+        if screen.picture(window) != self.finished:
+            raise RuntimeError(f"{self.name} does not hold still once painted")
+        end(process)
+
+    def timed_start(self, desktop, screen, timeout=60):
+        process, window, began = self.launch(desktop, screen)
+        deadline = began + timeout
+        while screen.picture(window) != self.finished:
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"{self.name} never showed its finished picture")
+            time.sleep(0.0002)
+        seconds = time.monotonic() - began
+        peak = status_kib(process.pid, "VmHWM")
+        return process, window, seconds, peak
+
+
+def quartiles(values):
+    values = sorted(values)
+    q = statistics.quantiles(values, n=4) if len(values) > 1 else [values[0]] * 3
+    return q[0], statistics.median(values), q[2]
+
+
+def measure_start(desktop, screen, programs, rounds):
+    """Paired rounds; the order of the programs turns every round, so that neither always
+    starts on a machine the other has just warmed."""
+    results = {program.name: ([], []) for program in programs}
+    for round_number in range(rounds):
+        shift = round_number % len(programs)
+        for program in programs[shift:] + programs[:shift]:
+            process, _, seconds, peak = program.timed_start(desktop, screen)
+            end(process)
+            results[program.name][0].append(seconds)
+            results[program.name][1].append(peak)
+    return results
+
+
+def paired_row(name, values, baselines, unit, scale, aim=None):
+    ratios = [value / baseline for value, baseline in zip(values, baselines)]
+    low, middle, high = quartiles(ratios)
+    aim_text = ""
+    if aim is not None:
+        aim_text = f"   aim {aim}x: {'ok' if middle <= aim else 'over the aim'}"
+    print(f"{name:<34}{scale * statistics.median(values):>9.1f} {unit:<4}"
+          f"{scale * statistics.median(baselines):>9.1f} {unit:<4}{middle:>7.2f}x"
+          f"  ({low:.2f}-{high:.2f}){aim_text}")
+
+
+def plain_row(name, value, baseline, unit, aim=None):
+    ratio = value / baseline if baseline else float("inf")
+    aim_text = ""
+    if aim is not None:
+        aim_text = f"   aim {aim}x: {'ok' if ratio <= aim else 'over the aim'}"
+    print(f"{name:<34}{value:>9.1f} {unit:<4}{baseline:>9.1f} {unit:<4}{ratio:>7.2f}x{aim_text}")
+
+
+# -- the slot files ---------------------------------------------------------------------------
 
 def filled_slot_file(folder):
     lines = ["[DATA]"]
-    flags = "GCR"  # the last row, which the start measure looks at, unlocked
+    flags = "GCR"
     for n in range(20):
         lines.append(f"K{n}={flags[n % 3]}スロット {n}: a line of text@[CRLF]and a second one")
     with open(os.path.join(folder, "date.ini"), "w", encoding="utf-8") as file:
         file.write("\r\n".join(lines) + "\r\n")
 
 
-def measure_start(desktop, screen, harumo, bare, folder):
-    results = {"harumo": ([], []), "bare": ([], []), "letter": ([], [])}
-    for _ in range(RUNS):
-        for name, argv, colour in (("bare", [bare], GREEN), ("harumo", [harumo], GREY),
-                                   ("letter", [bare, "--letter"], GREEN)):
-            if name == "harumo":
-                filled_slot_file(folder)
-            process, _, seconds = start_until_shown(desktop, screen, argv, folder, colour)
-            times, memory = results[name]
-            times.append(seconds)
-            memory.append(end(process))
-    return results
+def large_slot_file(folder):
+    line = "大きなスロット: a long line of text to fill the board 0123456789 "
+    text = (line * (LARGE_SLOT_BYTES // len(line.encode()) + 1)).encode()[:LARGE_SLOT_BYTES]
+    text = text.decode("utf-8", "ignore").encode()
+    path = os.path.join(folder, "date.ini")
+    with open(path, "wb") as file:
+        file.write(b"[DATA]\r\n")
+        for n in range(20):
+            file.write(f"K{n}=C".encode() + text + b"\r\n")
+    return path, 20 * len(text)
 
 
-def measure_idle(desktop, screen, argv, folder, colour):
-    process, _, _ = start_until_shown(desktop, screen, argv, folder, colour)
-    time.sleep(1)
-    before = cpu_ticks(process.pid)
-    time.sleep(IDLE_SECONDS)
-    used = cpu_ticks(process.pid) - before
-    end(process)
-    return used / os.sysconf("SC_CLK_TCK")
+def empty_slot_file(folder):
+    path = os.path.join(folder, "date.ini")
+    if os.path.exists(path):
+        os.remove(path)
 
 
-def xclip_read(desktop):
+def plain_read(path):
     began = time.monotonic()
-    data = desktop.clipboard_get()
-    return time.monotonic() - began, data
+    with open(path, "rb") as file:
+        while file.read(1 << 20):
+            pass
+    return time.monotonic() - began
 
 
-def measure_clipboard(desktop, screen, harumo, folder, text):
-    baseline, pastes, copies = [], [], []
+def plain_write(path, size):
+    """What any program must pay to keep size bytes safely: write, flush, rename."""
+    chunk = b"x" * (1 << 20)
+    temporary = path + ".bench"
+    began = time.monotonic()
+    with open(temporary, "wb") as file:
+        for _ in range(size // len(chunk)):
+            file.write(chunk)
+        file.flush()
+        os.fsync(file.fileno())
+    os.rename(temporary, path + ".bench-done")
+    folder = os.open(os.path.dirname(path), os.O_RDONLY)
+    os.fsync(folder)
+    os.close(folder)
+    seconds = time.monotonic() - began
+    os.remove(path + ".bench-done")
+    return seconds
+
+
+# -- the measures after the start -------------------------------------------------------------
+
+def measure_idle(desktop, screen, program):
+    process, _, _, _ = program.timed_start(desktop, screen)
+    time.sleep(1)
+    ticks, woken = cpu_ticks(process.pid), wakeups(process.pid)
+    time.sleep(IDLE_SECONDS)
+    used = (cpu_ticks(process.pid) - ticks) / os.sysconf("SC_CLK_TCK")
+    woken = wakeups(process.pid) - woken
+    end(process)
+    return used, woken
+
+
+def xclip_round(desktop, text):
+    desktop.clipboard_put(text)
+    began = time.monotonic()
+    data = desktop.clipboard_get(timeout=120)
+    seconds = time.monotonic() - began
+    assert data == text, "xclip lost bytes"
+    return seconds
+
+
+def measure_clipboard(desktop, screen, program, text):
+    baseline = [xclip_round(desktop, text) for _ in range(CLIPBOARD_RUNS)]
+    pastes, copies, peaks = [], [], []
     for _ in range(CLIPBOARD_RUNS):
-        desktop.clipboard_put(text)
-        seconds, data = xclip_read(desktop)
-        assert data == text, "xclip lost bytes"
-        baseline.append(seconds)
-    os.remove(os.path.join(folder, "date.ini"))  # row 0 unlocked and empty
-    process, window, _ = start_until_shown(desktop, screen, [harumo], folder, GREY)
-    left, top, _, _ = desktop.geometry(window)
-    paste = layout.centre(layout.button("ComP", 0))
-    copy = layout.centre(layout.button("Command1", 0))
-    for _ in range(CLIPBOARD_RUNS):
+        process, window, _, _ = program.timed_start(desktop, screen)
+        left, top, _, _ = desktop.geometry(window)
+        paste = layout.centre(layout.button("ComP", 0))
+        copy = layout.centre(layout.button("Command1", 0))
         desktop.clipboard_put(text)
         xclip_owner = desktop.clipboard_owner()
+        before = status_kib(process.pid, "VmRSS")
         began = time.monotonic()
         # The copy click waits in the queue behind the paste: once harumo owns the clipboard,
         # the paste is done (and the copy has taken the clipboard, a few milliseconds more).
         screen.click(left + paste[0], top + paste[1])
         screen.click(left + copy[0], top + copy[1])
         wait_until(lambda: desktop.clipboard_owner() not in (0, xclip_owner), "the copy",
-                   timeout=60, step=0.0005)
+                   timeout=120, step=0.0005)
         pastes.append(time.monotonic() - began)
-        seconds, data = xclip_read(desktop)
+        peaks.append((status_kib(process.pid, "VmHWM") - before) * 1024 / len(text))
+        began = time.monotonic()
+        data = desktop.clipboard_get(timeout=120)
+        copies.append(time.monotonic() - began)
         assert data == text, "harumo lost bytes"
-        copies.append(seconds)
-    memory = end(process)
-    return baseline, pastes, copies, memory
+        end(process)
+    return baseline, pastes, copies, peaks
 
 
-def row(name, value, baseline, unit, aim):
-    ratio = value / baseline if baseline else float("inf")
-    verdict = "ok" if ratio <= aim else "over the aim"
-    print(f"{name:<28}{value:>10.1f} {unit:<4}{baseline:>10.1f} {unit:<4}{ratio:>7.2f}x"
-          f"   aim {aim}x: {verdict}")
+def measure_large_board(desktop, screen, program_for, folder):
+    """Rounds of: an empty start and close, a plain read and write of the file's bytes, a start
+    and close of the large board."""
+    path, text_bytes = large_slot_file(folder)
+    file_bytes = os.path.getsize(path)
+    empty = program_for("empty", lambda: empty_slot_file(folder))
+    large = program_for("large", lambda: large_slot_file(folder))
+    empty.learn_picture(desktop, screen)
+    large.learn_picture(desktop, screen)
+    rows = {name: [] for name in ("empty start", "large start", "read", "empty close",
+                                  "large close", "write", "empty peak", "large peak")}
+    for _ in range(LARGE_RUNS):
+        process, _, seconds, peak = empty.timed_start(desktop, screen)
+        rows["empty start"].append(seconds)
+        rows["empty peak"].append(peak)
+        rows["empty close"].append(end(process))
+        large_slot_file(folder)
+        rows["read"].append(plain_read(path))
+        rows["write"].append(plain_write(path, file_bytes))
+        process, _, seconds, peak = large.timed_start(desktop, screen, timeout=300)
+        rows["large start"].append(seconds)
+        rows["large peak"].append(peak)
+        rows["large close"].append(end(process, timeout=300))
+    median = {name: statistics.median(values) for name, values in rows.items()}
+    return median, text_bytes, file_bytes
 
 
 def main():
@@ -197,34 +356,61 @@ def main():
     with tempfile.TemporaryDirectory(prefix="harumo-bench-") as workdir:
         folder = os.path.join(workdir, "program")
         harumo = copy_program(harumo, folder)
+        bare_folder = os.path.join(workdir, "bare")
+        os.makedirs(bare_folder)
         with Desktop(tray=False, workdir=os.path.join(workdir, "desktop")) as desktop:
             screen = Screen(desktop)
-            started = measure_start(desktop, screen, harumo, bare, folder)
-            idle_harumo = measure_idle(desktop, screen, [harumo], folder, GREY)
-            idle_bare = measure_idle(desktop, screen, [bare], folder, GREEN)
-            text = ("クリップボード 5 MB benchmark line 0123456789\n" * 200000).encode()
+            programs = [
+                Program("harumo", [harumo], folder, lambda: filled_slot_file(folder)),
+                Program("labelled", [bare, "--labels"], bare_folder),
+                Program("bare", [bare], bare_folder),
+            ]
+            for program in programs:
+                program.learn_picture(desktop, screen)
+            started = measure_start(desktop, screen, programs, ROUNDS)
+            idle_harumo = measure_idle(desktop, screen, programs[0])
+            idle_bare = measure_idle(desktop, screen, programs[1])
+            text = ("クリップボード 50 MB benchmark line 0123456789\n" * 1200000).encode()
             text = text[:CLIPBOARD_BYTES].decode("utf-8", "ignore").encode()
-            baseline, pastes, copies, memory = measure_clipboard(desktop, screen, harumo,
-                                                                 folder, text)
+            empty = Program("harumo-empty", [harumo], folder, lambda: empty_slot_file(folder))
+            empty.learn_picture(desktop, screen)
+            clipboard = measure_clipboard(desktop, screen, empty, text)
+            large, text_bytes, file_bytes = measure_large_board(
+                desktop, screen, lambda name, prepare: Program(name, [harumo], folder, prepare),
+                folder)
 
-    print(f"{'':<28}{'harumo':>15}{'baseline':>15}{'ratio':>8}")
-    row("start until shown (median)", 1000 * statistics.median(started["harumo"][0]),
-        1000 * statistics.median(started["bare"][0]), "ms", 1.5)
-    row("  bare window with a letter", 1000 * statistics.median(started["letter"][0]),
-        1000 * statistics.median(started["bare"][0]), "ms", 1.5)
-    row("peak memory (median)", statistics.median(started["harumo"][1]) / 1024,
-        statistics.median(started["bare"][1]) / 1024, "MiB", 1.2)
-    row("  bare window with a letter", statistics.median(started["letter"][1]) / 1024,
-        statistics.median(started["bare"][1]) / 1024, "MiB", 1.2)
-    row("paste 5 MB, take it back", 1000 * statistics.median(pastes),
-        1000 * statistics.median(baseline), "ms", 1.5)
-    row("5 MB read from harumo", 1000 * statistics.median(copies),
-        1000 * statistics.median(baseline), "ms", 1.5)
-    print(f"{'idle CPU over %d s' % IDLE_SECONDS:<28}{idle_harumo:>10.2f} s   "
-          f"{idle_bare:>10.2f} s   aim: none at all")
-    print(f"{'peak memory, 5 MB slot':<28}{memory / 1024:>10.1f} MiB")
-    print(f"baselines: a bare Qt window with the same flags and size; xclip -o reading from "
-          f"xclip -i. {RUNS} starts each, {CLIPBOARD_RUNS} transfers of {len(text)} bytes.")
+    harumo_times, harumo_peaks = started["harumo"]
+    labelled_times, labelled_peaks = started["labelled"]
+    bare_times, bare_peaks = started["bare"]
+    print(f"{'':<34}{'harumo':>14}{'baseline':>14}{'ratio':>8}  (middle half)")
+    paired_row("start until the finished picture", harumo_times, labelled_times, "ms", 1000, 0.9)
+    paired_row("  empty bare window (information)", bare_times, labelled_times, "ms", 1000)
+    paired_row("peak memory (VmHWM)", harumo_peaks, labelled_peaks, "MiB", 1 / 1024, 1.0)
+    paired_row("  empty bare window (information)", bare_peaks, labelled_peaks, "MiB", 1 / 1024)
+    baseline, pastes, copies, peaks = clipboard
+    plain_row("paste 50 MB, take it back", 1000 * statistics.median(pastes),
+              1000 * statistics.median(baseline), "ms", 1.3)
+    plain_row("50 MB read from harumo", 1000 * statistics.median(copies),
+              1000 * statistics.median(baseline), "ms", 1.3)
+    print(f"{'paste peak memory / text':<34}{statistics.median(peaks):>9.2f}x"
+          f"{'':>19}aim 2.0x: {'ok' if statistics.median(peaks) <= 2.0 else 'over the aim'}")
+    plain_row("large board: start", 1000 * large["large start"],
+              1000 * (large["empty start"] + large["read"]), "ms", 1.5)
+    board_memory = (large["large peak"] - large["empty peak"]) * 1024 / text_bytes
+    print(f"{'large board: memory / text':<34}{board_memory:>9.2f}x"
+          f"{'':>19}aim 1.3x: {'ok' if board_memory <= 1.3 else 'over the aim'}")
+    plain_row("large board: close (save)", 1000 * large["large close"],
+              1000 * (large["empty close"] + large["write"]), "ms", 1.5)
+    print(f"{'idle CPU over %d s' % IDLE_SECONDS:<34}{idle_harumo[0]:>9.2f} s   "
+          f"{idle_bare[0]:>9.2f} s   aim: none at all")
+    print(f"{'idle wake-ups over %d s' % IDLE_SECONDS:<34}{idle_harumo[1]:>9d}     "
+          f"{idle_bare[1]:>9d}")
+    print(f"baselines: start and memory against a bare Qt window with the same flags and size "
+          f"drawing one Latin and one Japanese label, {ROUNDS} paired rounds; the clipboard "
+          f"against xclip -o reading from xclip -i, {CLIPBOARD_RUNS} transfers of {len(text)} "
+          f"bytes; the large board ({text_bytes} bytes of text, a {file_bytes}-byte file) "
+          f"against an empty start plus a plain read, and an empty close plus a plain write, "
+          f"flush and rename, {LARGE_RUNS} rounds.")
 
 
 if __name__ == "__main__":
