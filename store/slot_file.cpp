@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +26,31 @@ constexpr std::array<std::string_view, SLOT_COUNT> KEYS = {
     "K0",  "K1",  "K2",  "K3",  "K4",  "K5",  "K6",  "K7",  "K8",  "K9",
     "K10", "K11", "K12", "K13", "K14", "K15", "K16", "K17", "K18", "K19",
 };
+
+constexpr std::string_view WINDOW_SECTION = "WINDOW";
+constexpr std::array<std::string_view, 2> WINDOW_KEYS = {"Left", "Top"};
+
+// A whole decimal integer, blanks after it allowed; anything else (or out of range) is none.
+std::optional<int> integerFrom(std::string_view value) {
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc{} || end != value.data() + value.size())
+        return std::nullopt;
+    return number;
+}
+
+std::optional<WindowPosition> positionFrom(std::string_view file) {
+    const auto values = readIniValues(file, WINDOW_SECTION, WINDOW_KEYS);
+    if (!values[0] || !values[1])
+        return std::nullopt;
+    const std::optional<int> left = integerFrom(values[0]->value);
+    const std::optional<int> top = integerFrom(values[1]->value);
+    if (!left || !top)
+        return std::nullopt;
+    return WindowPosition{*left, *top};
+}
 
 // The value ends at its first NUL. Its first character is the flag, whatever it is; the text
 // follows without its leading spaces.
@@ -59,11 +85,13 @@ Result SlotFile::loadSlots(SlotBoard& board) {
     } catch (const std::length_error&) {
     }
     board.clear();
+    windowPosition_.reset();
     return refuseSaving("not enough memory to read " + displayPath(path_));
 }
 
 Result SlotFile::loadFromFile(SlotBoard& board) {
     board.clear();
+    windowPosition_.reset();
     FileRead file = readWholeFile(path_);
     switch (file.outcome) {
         case FileRead::Outcome::Missing:
@@ -84,6 +112,7 @@ Result SlotFile::loadFromFile(SlotBoard& board) {
         board.setText(n, std::move(slot.text));
         board.setLockState(n, slot.lock);
     }
+    windowPosition_ = positionFrom(file.bytes);
     return Result::success();
 }
 
@@ -93,16 +122,16 @@ Result SlotFile::refuseSaving(const std::string& reason) {
     return Result::failure(reason);
 }
 
-Result SlotFile::saveSlots(const SlotBoard& board) {
+Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPosition>& position) {
     try {
-        return saveToFile(board);
+        return saveToFile(board, position);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
     return Result::failure("not enough memory to save the slots to " + displayPath(path_));
 }
 
-Result SlotFile::saveToFile(const SlotBoard& board) {
+Result SlotFile::saveToFile(const SlotBoard& board, const std::optional<WindowPosition>& position) {
     if (!refusal_.empty())
         return Result::failure(refusal_);
     // Read again rather than trust the start: what others wrote meanwhile outside our keys stays.
@@ -127,8 +156,15 @@ Result SlotFile::saveToFile(const SlotBoard& board) {
     std::size_t textBytes = 0;
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n)
         textBytes += board.text(n).size() + 1;
-    return replaceFile(
-        path_, writeIniValues(old.bytes, SECTION, KEYS, writeValue, textBytes + textBytes / 16));
+    std::string bytes =
+        writeIniValues(old.bytes, SECTION, KEYS, writeValue, textBytes + textBytes / 16);
+    if (position) {
+        const int numbers[] = {position->left, position->top};
+        bytes = writeIniValues(
+            bytes, WINDOW_SECTION, WINDOW_KEYS,
+            [&](std::size_t k, std::string& out) { out += std::to_string(numbers[k]); });
+    }
+    return replaceFile(path_, bytes);
 }
 
 }  // namespace harumo

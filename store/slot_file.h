@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "store/narrow_codec.h"
@@ -8,6 +9,14 @@
 #include "store/slot_board.h"
 
 namespace harumo {
+
+// Where the window's top-left corner was, in pixels at 96 dpi on the virtual screen (negative on a
+// monitor left of or above the primary one). Kept in section WINDOW, keys Left and Top.
+struct WindowPosition {
+    int left = 0;
+    int top = 0;
+    bool operator==(const WindowPosition&) const = default;
+};
 
 // "date.ini": section DATA, keys K0..K19, value = lock flag + text with line breaks escaped.
 // Read once at start, written once at close. Every other byte of the file is left as it was.
@@ -19,20 +28,26 @@ public:
     // is reported, the board is left empty, and later saves refuse to overwrite it.
     Result loadSlots(SlotBoard& board);
 
-    // Writes all twenty keys atomically (temporary file, flush, rename over the old one). Fails,
-    // saying why, when the file could not be read at load or is read-only.
-    Result saveSlots(const SlotBoard& board);
+    // Writes all twenty keys atomically (temporary file, flush, rename over the old one), and the
+    // window's position when one is given; without one, a position in the file stays as it is.
+    // Fails, saying why, when the file could not be read at load or is read-only.
+    Result saveSlots(const SlotBoard& board,
+                     const std::optional<WindowPosition>& position = std::nullopt);
+
+    // The position the last load found: none when the file has no whole, readable one.
+    const std::optional<WindowPosition>& windowPosition() const { return windowPosition_; }
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
     Result loadFromFile(SlotBoard& board);
-    Result saveToFile(const SlotBoard& board);
+    Result saveToFile(const SlotBoard& board, const std::optional<WindowPosition>& position);
     Result refuseSaving(const std::string& reason);
 
     std::filesystem::path path_;
     const NarrowCodec* codec_;
     std::string refusal_;  // why saving must not touch the file; empty when it may
+    std::optional<WindowPosition> windowPosition_;
 };
 
 // CR LF -> "@[CRLF]", lone LF -> "@[LF]", lone CR -> "@[CR]", and back.

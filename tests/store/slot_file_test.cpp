@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "tests/store/slot_file_fixture.h"
@@ -218,6 +219,73 @@ TEST_F(SlotFileTest, BytesNoCodePageKnowsLoadAsReplacementCharacters) {
     EXPECT_EQ(loaded().text(0),
               "a\xEF\xBF\xBD"
               "b\xEF\xBF\xBD");
+}
+
+struct PositionCase {
+    const char* name;
+    std::string section;
+    std::optional<WindowPosition> position;
+};
+
+TEST_F(SlotFileTest, TheWindowPositionLoadsOnlyWhenBothNumbersAreWhole) {
+    const PositionCase cases[] = {
+        {"both keys", "[WINDOW]\r\nLeft=120\r\nTop=45\r\n", WindowPosition{120, 45}},
+        {"left of and above the primary screen", "[WINDOW]\nLeft=-1600\nTop=-8\n",
+         WindowPosition{-1600, -8}},
+        {"names in any case, blanks around", "[window]\n top = 7 \n LEFT =3\n",
+         WindowPosition{3, 7}},
+        {"no top", "[WINDOW]\nLeft=5\n", std::nullopt},
+        {"not a number", "[WINDOW]\nLeft=5px\nTop=6\n", std::nullopt},
+        {"empty", "[WINDOW]\nLeft=\nTop=6\n", std::nullopt},
+        {"beyond an int", "[WINDOW]\nLeft=99999999999\nTop=6\n", std::nullopt},
+        {"in another section", "[OTHER]\nLeft=1\nTop=2\n", std::nullopt},
+    };
+    for (const PositionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dataFile("Rslot") + c.section);
+        SlotFile file{path()};
+        SlotBoard board;
+        ASSERT_TRUE(file.loadSlots(board).ok());
+        EXPECT_EQ(board.text(0), "slot");
+        EXPECT_EQ(file.windowPosition(), c.position);
+    }
+    std::filesystem::remove(path());
+    SlotFile none{path()};
+    SlotBoard board;
+    ASSERT_TRUE(none.loadSlots(board).ok());
+    EXPECT_EQ(none.windowPosition(), std::nullopt);
+}
+
+TEST_F(SlotFileTest, AGivenPositionIsWrittenInPlaceOrAppendedAndAnAbsentOneLeavesTheFileAlone) {
+    const std::string slots = "[DATA]\n" + twentyUnlockedKeys("\n");
+    const std::string held = "[Window]\n; kept\nleft=1\nTop=2\nWidth=300\n";
+    struct SaveCase {
+        const char* name;
+        std::string before;
+        std::optional<WindowPosition> given;
+        std::string after;
+    };
+    const SaveCase cases[] = {
+        {"appended with the file's line breaks", slots, WindowPosition{-20, 40},
+         slots + "[WINDOW]\nLeft=-20\nTop=40\n"},
+        {"none given, none written", slots, std::nullopt, slots},
+        {"replaced in place", held + slots, WindowPosition{5, -6},
+         "[Window]\n; kept\nleft=5\nTop=-6\nWidth=300\n" + slots},
+        {"none given, the old one stays", held + slots, std::nullopt, held + slots},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.before);
+        SlotFile file{path()};
+        SlotBoard board;
+        ASSERT_TRUE(file.loadSlots(board).ok());
+        ASSERT_TRUE(file.saveSlots(board, c.given).ok());
+        EXPECT_EQ(fileBytes(), c.after);
+        ASSERT_TRUE(file.loadSlots(board).ok());
+        if (c.given) {
+            EXPECT_EQ(file.windowPosition(), c.given);
+        }
+    }
 }
 
 }  // namespace
