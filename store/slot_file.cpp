@@ -14,6 +14,7 @@
 #include "store/ini_profile.h"
 #include "store/line_breaks.h"
 #include "store/slot_file_location.h"
+#include "store/slot_value.h"
 #include "store/utf8.h"
 
 namespace harumo {
@@ -50,18 +51,6 @@ std::optional<WindowPosition> positionFrom(std::string_view file) {
     if (!left || !top)
         return std::nullopt;
     return WindowPosition{*left, *top};
-}
-
-// The value ends at its first NUL. Its first character is the flag, whatever it is; the text
-// follows without its leading spaces.
-Slot slotFromValue(std::string_view value) {
-    value = value.substr(0, value.find('\0'));
-    if (value.empty())
-        return Slot{};
-    const std::size_t flagLength = codePointAt(value, 0).length;
-    std::string_view rest = value.substr(flagLength);
-    rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
-    return Slot{decodeLineBreaks(rest), stateFromFlag(value.substr(0, flagLength))};
 }
 
 // A line that is valid UTF-8 was written by this build; any other comes from a Windows system.
@@ -149,8 +138,8 @@ Result SlotFile::saveToFile(const SlotBoard& board, const std::optional<WindowPo
     std::string value;  // one buffer for every slot: no fresh memory per value
     const auto writeValue = [&](std::size_t k, std::string& out) {
         const auto n = static_cast<SlotIndex>(k);
-        value.assign(flagOf(board.lockState(n)));
-        appendEncodedLineBreaks(value, board.text(n));
+        value.clear();
+        appendSlotValue(value, board.lockState(n), board.text(n));
         codec_->appendFromUtf8(out, value);
     };
     std::size_t textBytes = 0;

@@ -88,6 +88,16 @@ TEST_F(SlotFileTest, AValueLoadsAsFlagAndTextAndSavesBackNormalised) {
         {"ideographic space is no space", "C\xE3\x80\x80x", LockState::Unlocked, "\xE3\x80\x80x",
          "C\xE3\x80\x80x"},
         {"leading tab is kept", "C\tx", LockState::Unlocked, "\tx", "C\tx"},
+        {"the marker keeps leading spaces", "R@[SP]  x ", LockState::LockedRed, "  x ",
+         "R@[SP]  x "},
+        {"a slot of one space", "C@[SP] ", LockState::Unlocked, " ", "C@[SP] "},
+        {"a text that begins with the marker", "G@[SP]@[SP]y", LockState::LockedGreen, "@[SP]y",
+         "G@[SP]@[SP]y"},
+        {"the marker alone", "C@[SP]", LockState::Unlocked, "", "C"},
+        {"the marker after spaces is text", "C  @[SP]z", LockState::Unlocked, "@[SP]z",
+         "C@[SP]@[SP]z"},
+        {"the marker later on is text", "Ca@[SP]", LockState::Unlocked, "a@[SP]", "Ca@[SP]"},
+        {"the marker is exact", "C@[sp]  w", LockState::Unlocked, "@[sp]  w", "C@[sp]  w"},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +117,10 @@ TEST_F(SlotFileTest, EveryTextSurvivesARestartByteForByteAndAddsNoLine) {
         "x\r\n[DATA]\r\nK2=Ghijacked",
         "\r\r\n\n\r",
         "ends in spaces  ",
+        "    indented();",
+        " ",
+        "@[SP]",
+        " @[SP] ",
         "\"quoted\"",
         "'single'",
         "; not a comment",

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/slot_board.h"
+
+namespace harumo {
+
+// One slot as the value of its key: the lock flag, then the text with its line breaks escaped.
+// A text that begins with a space, or with the marker itself, has SPACE_MARKER put before it: a
+// reader of this format takes the rest as it stands, while an older one, which drops the spaces
+// after the flag, shows the marker and drops nothing.
+inline constexpr std::string_view SPACE_MARKER = "@[SP]";
+
+// The value ends at its first NUL. Its first character is the flag, whatever it is; the text
+// follows, without its leading spaces unless the marker keeps them.
+Slot slotFromValue(std::string_view value);
+
+// The value of a slot, onto the end of out.
+void appendSlotValue(std::string& out, LockState lock, std::string_view text);
+
+}  // namespace harumo
