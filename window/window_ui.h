@@ -20,10 +20,16 @@ struct RowLook {
 enum class Topmost { On, Off };
 
 struct ClipboardRead {
+    // What a toolkit found when it asked for the clipboard's text. What a paste does with each
+    // is decided once, in ClipboardExchange.
     enum class Outcome {
-        Text,         // the clipboard holds text (possibly empty)
+        Text,         // text arrived (possibly empty)
         NoText,       // the clipboard holds no text at all (a picture, files, nothing)
-        Unavailable,  // the clipboard could not be read: held by another program, owner silent
+        Unavailable,  // the clipboard could not be opened: held by another program
+        Refused,      // the owner offered text and then did not hand it over, or went away
+        TimedOut,     // the owner stopped answering
+        NotText,      // what arrived was of a type that is not text
+        OutOfMemory,  // the text was too large to take in
     };
     Outcome outcome;
     std::string text;  // UTF-8; set only for Outcome::Text

@@ -293,8 +293,8 @@ def case_lock_cycle(ctx):
 
 
 def case_copy_and_paste(ctx):
-    """The exact bytes travel both ways, line breaks and Japanese included; a clipboard without
-    text empties the slot; copying an empty slot leaves the clipboard without text."""
+    """The exact bytes travel both ways, line breaks and Japanese included; copying an empty slot
+    leaves an empty text on the clipboard, which empties the slot it is pasted into."""
     text = "日本語の一行目\r\nsecond line\tand a tab"
     with ctx.desktop() as desktop:
         harumo = ctx.start(desktop)
@@ -312,10 +312,6 @@ def case_copy_and_paste(ctx):
             desktop.clipboard_put(data, target=target)
             harumo.click("ComP", row)
             wait_until(lambda: harumo.has_caption("Command1", row), f"row {row} from {target}")
-        # Only a picture on the clipboard: the slot becomes empty.
-        desktop.clipboard_put(b"\x89PNG\r\n\x1a\n", target="image/png")
-        harumo.click("ComP", 0)
-        wait_until(lambda: not harumo.has_caption("Command1", 0), "row 0 emptied")
         # The copy takes the clipboard straight from its owner: a moment without any owner is
         # when a clipboard manager steps in with its own last text.
         before = desktop.clipboard_owner()
@@ -324,6 +320,8 @@ def case_copy_and_paste(ctx):
         wait_until(lambda: owners() and owners()[-1] not in (0, before), "harumo to own it")
         check(0 not in owners(), f"the clipboard went without an owner: {owners()}")
         check(desktop.clipboard_get() in (None, b""), "text from an empty slot")
+        harumo.click("ComP", 0)
+        wait_until(lambda: not harumo.has_caption("Command1", 0), "row 0 emptied")
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         values = harumo.slots()
