@@ -16,7 +16,8 @@
 
     measure.py <harumo executable> <bare window executable>
 
-HARUMO_BENCH_ROUNDS sets the number of start rounds (default 40).
+HARUMO_BENCH_ROUNDS sets the number of start rounds (default 40); HARUMO_BENCH_START_ONLY=1 stops
+after the start and memory rows.
 """
 
 import ctypes
@@ -32,6 +33,7 @@ import harumo_layout as layout  # noqa: E402
 from desktop import Desktop, _XEvent, copy_program, wait_until  # noqa: E402
 
 ROUNDS = int(os.environ.get("HARUMO_BENCH_ROUNDS", "40"))
+START_ONLY = os.environ.get("HARUMO_BENCH_START_ONLY") == "1"
 IDLE_SECONDS = 5
 CLIPBOARD_RUNS = 3
 CLIPBOARD_BYTES = 50 * 1024 * 1024
@@ -351,6 +353,17 @@ def measure_large_board(desktop, screen, program_for, folder):
     return median, text_bytes, file_bytes
 
 
+def print_start(started):
+    harumo_times, harumo_peaks = started["harumo"]
+    labelled_times, labelled_peaks = started["labelled"]
+    bare_times, bare_peaks = started["bare"]
+    print(f"{'':<34}{'harumo':>14}{'baseline':>14}{'ratio':>8}  (middle half)")
+    paired_row("start until the finished picture", harumo_times, labelled_times, "ms", 1000, 0.9)
+    paired_row("  empty bare window (information)", bare_times, labelled_times, "ms", 1000)
+    paired_row("peak memory (VmHWM)", harumo_peaks, labelled_peaks, "MiB", 1 / 1024, 1.0)
+    paired_row("  empty bare window (information)", bare_peaks, labelled_peaks, "MiB", 1 / 1024)
+
+
 def main():
     harumo, bare = (os.path.abspath(arg) for arg in sys.argv[1:3])
     with tempfile.TemporaryDirectory(prefix="harumo-bench-") as workdir:
@@ -368,6 +381,9 @@ def main():
             for program in programs:
                 program.learn_picture(desktop, screen)
             started = measure_start(desktop, screen, programs, ROUNDS)
+            if START_ONLY:
+                print_start(started)
+                return
             idle_harumo = measure_idle(desktop, screen, programs[0])
             idle_bare = measure_idle(desktop, screen, programs[1])
             text = ("クリップボード 50 MB benchmark line 0123456789\n" * 1200000).encode()
@@ -379,14 +395,7 @@ def main():
                 desktop, screen, lambda name, prepare: Program(name, [harumo], folder, prepare),
                 folder)
 
-    harumo_times, harumo_peaks = started["harumo"]
-    labelled_times, labelled_peaks = started["labelled"]
-    bare_times, bare_peaks = started["bare"]
-    print(f"{'':<34}{'harumo':>14}{'baseline':>14}{'ratio':>8}  (middle half)")
-    paired_row("start until the finished picture", harumo_times, labelled_times, "ms", 1000, 0.9)
-    paired_row("  empty bare window (information)", bare_times, labelled_times, "ms", 1000)
-    paired_row("peak memory (VmHWM)", harumo_peaks, labelled_peaks, "MiB", 1 / 1024, 1.0)
-    paired_row("  empty bare window (information)", bare_peaks, labelled_peaks, "MiB", 1 / 1024)
+    print_start(started)
     baseline, pastes, copies, peaks = clipboard
     plain_row("paste 50 MB, take it back", 1000 * statistics.median(pastes),
               1000 * statistics.median(baseline), "ms", 1.3)

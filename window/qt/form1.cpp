@@ -86,7 +86,8 @@ void Form1::createText2() {
 }
 
 void Form1::createTray() {
-    tray_ = new SystemTray{programIcon(), toQString(TRAY_TIP), this};
+    // The picture decoded for the title bar serves the tray as well.
+    tray_ = new SystemTray{windowIcon(), toQString(TRAY_TIP), this};
 }
 
 void Form1::connectRow(SlotIndex n) {

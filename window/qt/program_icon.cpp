@@ -1,16 +1,32 @@
 #include "window/qt/program_icon.h"
 
-#include <QString>
+#include <QImage>
+#include <QPixmap>
+
+#include "window/qt/program_icon_pixels.h"
 
 namespace harumo::qt {
 
+namespace {
+
+// The pixels are decoded from the PNGs when the program is built: asking an image decoder at
+// start would have Qt load every image plugin to learn who reads the file, which cost as much
+// as the rest of the icon.
+QPixmap pixmapOf(const unsigned char* rgba, int size) {
+    const QImage image{rgba, size, size, 4 * size, QImage::Format_RGBA8888};
+    return QPixmap::fromImage(image);
+}
+
+}  // namespace
+
 QIcon programIcon() {
-    // Every size given here is decoded at start for the window manager; a title bar and a tray
-    // never show more than 48 pixels, and the 256-pixel picture cost as much as a row of buttons.
+    // A title bar and a tray never show more than 48 pixels; every size here is sent to the
+    // window manager at start.
+    using namespace icon_pixels;
     QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        icon.addFile(QStringLiteral(":/harumo/icons/harumo-%1.png").arg(size), QSize{size, size});
-    }
+    icon.addPixmap(pixmapOf(ICON_16, ICON_16_SIZE));
+    icon.addPixmap(pixmapOf(ICON_32, ICON_32_SIZE));
+    icon.addPixmap(pixmapOf(ICON_48, ICON_48_SIZE));
     return icon;
 }
 
