@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/guarded_application.h"
@@ -13,6 +14,7 @@
 #include "store/slot_file_location.h"
 #include "window/qt/form1.h"
 #include "window/qt/prompt_tooltip_style.h"
+#include "window/qt/single_instance.h"
 
 namespace {
 
@@ -62,6 +64,25 @@ std::filesystem::path executableDir() {
     return std::filesystem::path{QCoreApplication::applicationDirPath().toStdU16String()};
 }
 
+// A second start on the same slot file brings the running program's window to the front and
+// ends there, before it could read or write the file.
+std::optional<int> endIfAlreadyRunning(harumo::qt::SingleInstance& instance) {
+    const harumo::qt::ClaimOutcome claimed = instance.claim();
+    switch (claimed.claim) {
+        case harumo::qt::InstanceClaim::First:
+            return std::nullopt;
+        case harumo::qt::InstanceClaim::Unguarded:
+            std::fprintf(stderr, "harumo: %s\n", claimed.reason.c_str());
+            return std::nullopt;
+        case harumo::qt::InstanceClaim::HandedOver:
+            return EXIT_SUCCESS;
+        case harumo::qt::InstanceClaim::NoAnswer:
+            break;
+    }
+    std::fprintf(stderr, "harumo: %s\n", claimed.reason.c_str());
+    return EXIT_FAILURE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,7 +91,13 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end
     QApplication::setStyle(new harumo::qt::PromptTooltipStyle);
 
-    harumo::qt::Form1 form{harumo::SlotFile{harumo::slotFilePath(executableDir())}};
+    const std::filesystem::path slotFile = harumo::slotFilePath(executableDir());
+    harumo::qt::SingleInstance instance{slotFile};
+    if (const std::optional<int> code = endIfAlreadyRunning(instance)) {
+        return *code;
+    }
+    harumo::qt::Form1 form{harumo::SlotFile{slotFile}};
+    instance.onShowRequest([&form] { return form.onShowRequest(); });
 
     harumo::QuitSignals quitSignals{&app};
     if (const harumo::Result listening = quitSignals.listen(); !listening.ok()) {

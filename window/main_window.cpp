@@ -99,6 +99,15 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
     }
 }
 
+ShowOutcome MainWindow::onShowRequest() {
+    if (closed_) {
+        return ShowOutcome::Closing;
+    }
+    tray_.onShowRequest();
+    ui_.raiseWindow();
+    return ShowOutcome::Shown;
+}
+
 void MainWindow::onLockClick(SlotIndex n) {
     board_.cycleLock(n);
     paintRow(n);

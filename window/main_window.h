@@ -23,6 +23,12 @@ enum class CloseOrigin {
 
 enum class AfterClose { Quit, KeepRunning };
 
+// What a program running on a slot file answers when the user starts it again.
+enum class ShowOutcome {
+    Shown,    // the window is in front
+    Closing,  // the program is ending: the new start may take the slot file over once it has
+};
+
 // What goes to standard error when the slots could not be saved and nobody can be asked.
 std::string unsavedSlotsReport(std::string_view path, std::string_view reason);
 
@@ -45,6 +51,9 @@ public:
     void onBackgroundMouseMove(MouseButtons buttons) { tray_.onBackgroundMouseMove(buttons); }
     // Any pointer report from the tray icon: it arrives as a left-button mouse move.
     void onTrayIconActivity() { tray_.onBackgroundMouseMove(MouseButtons::Left); }
+    // The user started the program again on the same slot file: the window comes to the front,
+    // out of the tray if it is there.
+    ShowOutcome onShowRequest();
 
     void paintRow(SlotIndex n);
     const SlotBoard& board() const { return board_; }

@@ -29,6 +29,14 @@ void TrayHider::onBackgroundMouseMove(MouseButtons buttons) {
     ui_.runPendingEvents();
 }
 
+void TrayHider::onShowRequest() {
+    if (place_ == WindowPlace::InTray) {
+        ui_.showWindow();
+        ui_.removeTrayIcon();
+        place_ = WindowPlace::Shown;
+    }
+}
+
 void TrayHider::onClose() {
     ui_.removeTrayIcon();
 }

@@ -26,6 +26,7 @@ public:
 
     void onTrayButtonClick();
     void onBackgroundMouseMove(MouseButtons buttons);  // tray reports arrive as Left alone
+    void onShowRequest();                              // out of the tray, if it is there
     void onClose();                                    // removes the icon, shown or not
     void onCloseCancelled();  // the program keeps running: a hidden window gets its icon back
 

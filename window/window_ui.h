@@ -52,6 +52,7 @@ public:
 
     virtual void hideWindow() = 0;
     virtual void showWindow() = 0;
+    virtual void raiseWindow() = 0;       // above the others, with the keyboard focus
     virtual TrayIcon showTrayIcon() = 0;  // NotShown where the desktop has no tray
     virtual void removeTrayIcon() = 0;    // harmless when no icon is shown
 

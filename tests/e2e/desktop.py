@@ -8,6 +8,7 @@ positions are passed in by the caller. Python standard library only; libX11 thro
 
 import ctypes
 import ctypes.util
+import filecmp
 import os
 import re
 import shutil
@@ -651,5 +652,7 @@ def copy_program(executable, folder):
     """A private copy of a program, for programs that keep their data beside themselves."""
     os.makedirs(folder, exist_ok=True)
     target = os.path.join(folder, os.path.basename(executable))
-    shutil.copy2(executable, target)
+    # A copy that is already there may still be held by a program that is just ending.
+    if not (os.path.exists(target) and filecmp.cmp(executable, target, shallow=False)):
+        shutil.copy2(executable, target)
     return target

@@ -63,6 +63,7 @@ public:
         windowShown = true;
         calls.push_back("show");
     }
+    void raiseWindow() override { calls.push_back("raise"); }
     TrayIcon showTrayIcon() override {
         calls.push_back("tray icon add");
         trayIconShown = desktopHasTray;

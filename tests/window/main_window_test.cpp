@@ -71,6 +71,40 @@ TEST_F(MainWindowTest, CloseRunsOnceWhateverAsksForIt) {
     EXPECT_FALSE(std::filesystem::exists(iniPath()));
 }
 
+TEST_F(MainWindowTest, StartedAgainTheWindowComesOutOfTheTrayToTheFront) {
+    const struct {
+        bool inTray;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {true, {"show", "tray icon delete", "raise"}},
+        {false, {"raise"}},
+    };
+    for (const auto& each : cases) {
+        ui = FakeWindowUi{};
+        start();
+        if (each.inTray) {
+            window->onTrayButtonClick();
+            ui.calls.clear();
+        }
+        EXPECT_EQ(window->onShowRequest(), ShowOutcome::Shown);
+        EXPECT_EQ(ui.calls, each.calls) << "in the tray: " << each.inTray;
+        EXPECT_TRUE(ui.windowShown);
+        EXPECT_FALSE(ui.trayIconShown);
+        // Back in the shown state: the thin button hides it again.
+        ui.calls.clear();
+        window->onTrayButtonClick();
+        EXPECT_EQ(ui.calls, (std::vector<std::string>{"tray icon add", "hide"}));
+    }
+}
+
+TEST_F(MainWindowTest, StartedAgainWhileEndingTheProgramLetsTheNewStartWait) {
+    start();
+    ASSERT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    ui.calls.clear();
+    EXPECT_EQ(window->onShowRequest(), ShowOutcome::Closing);
+    EXPECT_TRUE(ui.calls.empty());
+}
+
 // A save that cannot succeed: the file's folder is in fact a regular file.
 class FailedSaveTest : public WindowFixture {
 protected:

@@ -220,6 +220,12 @@ void Form1::showWindow() {
     show();
 }
 
+void Form1::raiseWindow() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 TrayIcon Form1::showTrayIcon() {
     return tray_->show();
 }

@@ -30,6 +30,8 @@ public:
     // The process is ending without having closed: Qt ends it when the display goes away. The
     // slots are saved all the same, without asking anything more of the display.
     void closeAtExit();
+    // The user started the program again on this window's slot file.
+    ShowOutcome onShowRequest() { return mainWindow_.onShowRequest(); }
 
     // WindowUi
     void showRow(SlotIndex n, const RowLook& look) override;
@@ -39,6 +41,7 @@ public:
     ClipboardRead getClipboardText() override;
     void hideWindow() override;
     void showWindow() override;
+    void raiseWindow() override;
     TrayIcon showTrayIcon() override;
     void removeTrayIcon() override;
     void beep() override;

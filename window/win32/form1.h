@@ -35,6 +35,7 @@ public:
     ClipboardRead getClipboardText() override;
     void hideWindow() override;
     void showWindow() override;
+    void raiseWindow() override;
     TrayIcon showTrayIcon() override;
     void removeTrayIcon() override;
     void beep() override;

@@ -59,6 +59,15 @@ void Form1::showWindow() {
     ShowWindow(form1_, SW_SHOW);
 }
 
+// The start that asked for this has allowed this process to take the foreground
+// (AllowSetForegroundWindow); without that, Windows only flashes the window.
+void Form1::raiseWindow() {
+    if (IsIconic(form1_) != 0) {
+        ShowWindow(form1_, SW_RESTORE);
+    }
+    SetForegroundWindow(form1_);
+}
+
 TrayIcon Form1::showTrayIcon() {
     fillTrayRecord(form1_, icon_);
     return Shell_NotifyIconA(NIM_ADD, &trayRecord) != 0 ? TrayIcon::Shown : TrayIcon::NotShown;

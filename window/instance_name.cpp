@@ -1,0 +1,42 @@
+#include "window/instance_name.h"
+
+#include <cstdint>
+
+namespace harumo {
+
+namespace {
+
+// FNV-1a, 64 bits: stable across builds and platforms, which a standard library hash is not.
+std::uint64_t hashOf(const std::u8string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char8_t byte : bytes) {
+        hash ^= static_cast<std::uint8_t>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+}  // namespace
+
+std::filesystem::path canonicalSlotFile(const std::filesystem::path& slotFile,
+                                        const ResolveExisting& resolve) {
+    if (std::optional<std::filesystem::path> file = resolve(slotFile)) {
+        return *file;
+    }
+    if (std::optional<std::filesystem::path> folder = resolve(slotFile.parent_path())) {
+        return *folder / slotFile.filename();
+    }
+    return slotFile;
+}
+
+std::string instanceName(const std::filesystem::path& canonicalSlotFile) {
+    constexpr char DIGITS[] = "0123456789abcdef";
+    const std::uint64_t hash = hashOf(canonicalSlotFile.u8string());
+    std::string hex;
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        hex += DIGITS[(hash >> static_cast<unsigned>(shift)) & 0xFU];
+    }
+    return "harumo-" + hex;
+}
+
+}  // namespace harumo

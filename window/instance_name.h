@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace harumo {
+
+// Two starts on the same slot file share one program: the later one brings the running one's
+// window back instead of opening a window of its own, whose close would overwrite what the other
+// saved. "The same" is decided on the file as the file system knows it, past every link.
+
+// The canonical form of a path that exists, every link followed; nullopt when it does not exist
+// or cannot be resolved. Each platform has its own.
+using ResolveExisting =
+    std::function<std::optional<std::filesystem::path>(const std::filesystem::path&)>;
+
+// The slot file itself when it exists; before its first save, its folder with the file's name;
+// the path as given when not even the folder exists, since nobody else can use such a file either.
+std::filesystem::path canonicalSlotFile(const std::filesystem::path& slotFile,
+                                        const ResolveExisting& resolve);
+
+// The name of the program that runs on a canonical slot file: "harumo-" and sixteen hexadecimal
+// digits, characters that every platform takes in the name of a socket, a mutex or a property.
+std::string instanceName(const std::filesystem::path& canonicalSlotFile);
+
+}  // namespace harumo

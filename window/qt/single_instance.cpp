@@ -1,0 +1,215 @@
+#include "window/qt/single_instance.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include "store/display_path.h"
+#include "window/instance_name.h"
+#include "window/qt/qt_text.h"
+
+namespace harumo::qt {
+
+namespace {
+
+constexpr QByteArrayView SHOW_REQUEST = "show";
+constexpr QByteArrayView SHOWN_REPLY = "shown";
+constexpr QByteArrayView CLOSING_REPLY = "closing";
+constexpr qint64 LONGEST_LINE = 64;
+
+// Long enough for a program that is still loading a big slot file on a slow machine, or saving it
+// on its way out; a program that answers at all answers within milliseconds.
+constexpr int CLAIM_WAIT_MS = 10000;
+constexpr int RETRY_PAUSE_MS = 20;
+
+std::optional<std::filesystem::path> resolveExisting(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return canonical;
+}
+
+// Only the user may enter the folder: whoever can reach the socket can ask for the window, and
+// whoever can write there could put a socket of their own in its place.
+Result checkPrivate(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) {
+        return Result::failure("cannot use the folder " + displayPath(folder) + ": " +
+                               std::strerror(errno));
+    }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        return Result::failure("the folder " + displayPath(folder) +
+                               " is not a folder that only this user can enter");
+    }
+    return Result::success();
+}
+
+// The user's runtime folder; where the session has none, a folder of the user's own in the
+// temporary folder.
+Result findRuntimeFolder(std::filesystem::path& folder) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && std::filesystem::path{runtime}.is_absolute() &&
+        checkPrivate(runtime).ok()) {
+        folder = runtime;
+        return Result::success();
+    }
+    folder = std::filesystem::path{QDir::tempPath().toStdString()} /
+             ("harumo-" + std::to_string(::geteuid()));
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+        return Result::failure("cannot create the folder " + displayPath(folder) + ": " +
+                               std::strerror(errno));
+    }
+    return checkPrivate(folder);
+}
+
+bool sameUser(const QLocalSocket& caller) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(static_cast<int>(caller.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                     &size) != 0) {
+        return false;
+    }
+    return peer.uid == ::geteuid();
+}
+
+enum class Answer {
+    Shown,
+    Closing,       // the program is ending, or went away while asked
+    NotListening,  // not yet, or no longer
+    Silent,        // connected, but no answer in time
+};
+
+Answer askToShow(const QString& socketPath, QDeadlineTimer deadline) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+        return Answer::NotListening;
+    }
+    socket.write(SHOW_REQUEST.data(), SHOW_REQUEST.size());
+    socket.write("\n", 1);
+    socket.flush();
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            return socket.state() == QLocalSocket::ConnectedState ? Answer::Silent
+                                                                  : Answer::Closing;
+        }
+    }
+    const QByteArray reply = socket.readLine(LONGEST_LINE).trimmed();
+    if (reply == SHOWN_REPLY) {
+        return Answer::Shown;
+    }
+    return reply == CLOSING_REPLY ? Answer::Closing : Answer::Silent;
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(const std::filesystem::path& slotFile)
+    : slotFile_{canonicalSlotFile(slotFile, resolveExisting)} {
+}
+
+SingleInstance::~SingleInstance() = default;
+
+ClaimOutcome SingleInstance::claim() {
+    std::filesystem::path folder;
+    if (const Result found = findRuntimeFolder(folder); !found) {
+        return {InstanceClaim::Unguarded, found.reason()};
+    }
+    const std::filesystem::path base = folder / instanceName(slotFile_);
+    socketPath_ = QString::fromStdString(base.string());
+    lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
+    // Held for the whole run: only a holder that is gone makes the lock stale, never its age.
+    lock_->setStaleLockTime(0);
+    const QDeadlineTimer deadline{CLAIM_WAIT_MS};
+    for (;;) {
+        if (lock_->tryLock(0)) {
+            return listen();
+        }
+        if (lock_->error() != QLockFile::LockFailedError) {
+            return {InstanceClaim::Unguarded, "cannot lock " + displayPath(base) + ".lock"};
+        }
+        switch (askToShow(socketPath_, deadline)) {
+            case Answer::Shown:
+                return {InstanceClaim::HandedOver, {}};
+            case Answer::Silent:
+                return {InstanceClaim::NoAnswer,
+                        "the harumo running on " + displayPath(slotFile_) + " does not answer"};
+            case Answer::Closing:
+            case Answer::NotListening:
+                break;
+        }
+        if (deadline.hasExpired()) {
+            return {InstanceClaim::NoAnswer,
+                    "the harumo running on " + displayPath(slotFile_) + " does not answer"};
+        }
+        QThread::msleep(RETRY_PAUSE_MS);
+    }
+}
+
+ClaimOutcome SingleInstance::listen() {
+    // A socket left by a program that died; the lock says nobody listens on it any more.
+    QLocalServer::removeServer(socketPath_);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_.listen(socketPath_)) {
+        return {InstanceClaim::Unguarded,
+                "a second start cannot reach this window: " + toUtf8(server_.errorString())};
+    }
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptCallers);
+    return {InstanceClaim::First, {}};
+}
+
+void SingleInstance::acceptCallers() {
+    while (QLocalSocket* caller = server_.nextPendingConnection()) {
+        if (!sameUser(*caller)) {
+            caller->abort();
+            caller->deleteLater();
+            continue;
+        }
+        connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+        connect(caller, &QLocalSocket::readyRead, this, [this, caller] { answer(*caller); });
+        answer(*caller);  // the request may have come with the connection
+    }
+}
+
+void SingleInstance::answer(QLocalSocket& caller) {
+    if (!caller.canReadLine()) {
+        if (caller.bytesAvailable() > LONGEST_LINE) {
+            caller.abort();
+            caller.deleteLater();
+        }
+        return;
+    }
+    const QByteArray request = caller.readLine(LONGEST_LINE).trimmed();
+    if (request != SHOW_REQUEST || !showRequest_) {
+        caller.abort();
+        caller.deleteLater();
+        return;
+    }
+    const QByteArrayView reply = [this] {
+        switch (showRequest_()) {
+            case ShowOutcome::Shown:
+                return SHOWN_REPLY;
+            case ShowOutcome::Closing:
+                break;
+        }
+        return CLOSING_REPLY;
+    }();
+    caller.write(reply.data(), reply.size());
+    caller.write("\n", 1);
+    caller.disconnectFromServer();  // once the reply is written
+}
+
+}  // namespace harumo::qt
