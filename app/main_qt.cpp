@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/font_warm_up.h"
 #include "app/guarded_application.h"
 #include "app/quit_signals.h"
 #include "store/slot_file.h"
@@ -87,6 +88,7 @@ std::optional<int> endIfAlreadyRunning(harumo::qt::SingleInstance& instance) {
 
 int main(int argc, char** argv) {
     preferX11(argc, argv);
+    harumo::FontWarmUp fonts;
     harumo::GuardedApplication app{argc, argv};
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end
     QApplication::setStyle(new harumo::qt::PromptTooltipStyle);
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = endIfAlreadyRunning(instance)) {
         return *code;
     }
+    fonts.wait();
     harumo::qt::Form1 form{harumo::SlotFile{slotFile}};
     instance.onShowRequest([&form] { return form.onShowRequest(); });
 

@@ -1,5 +1,8 @@
 # The Qt program. It finds date.ini in its own folder, so tests run it from a copy.
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-add_executable(harumo main_qt.cpp quit_signals.cpp guarded_application.cpp)
+find_package(Fontconfig REQUIRED)
+find_package(Threads REQUIRED)
+add_executable(harumo main_qt.cpp quit_signals.cpp guarded_application.cpp font_warm_up.cpp)
 set_target_properties(harumo PROPERTIES AUTOMOC ON)
-target_link_libraries(harumo PRIVATE harumo_qt harumo_warnings)
+target_link_libraries(harumo PRIVATE harumo_qt Fontconfig::Fontconfig Threads::Threads
+                                     harumo_warnings)

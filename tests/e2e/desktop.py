@@ -591,6 +591,10 @@ class Desktop:
     def key(self, *keys):
         self._xdotool("key", *keys)
 
+    def type(self, text):
+        """Types text on the keyboard into the window that has the focus."""
+        self._xdotool("type", "--delay", 20, text)
+
     def pointer_rest(self, x, y, steps=8, pause=0.05):
         """Moves onto (x, y) in small steps over a moment, the way a hand arrives and rests
         there: a window that has just appeared may not yet know where it is."""

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QWindow>
 #include <cstdio>
 #include <string>
@@ -14,6 +13,7 @@
 #include "window/qt/program_icon.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/save_failure_dialog.h"
+#include "window/qt/scratch_box.h"
 #include "window/qt/slot_row.h"
 #include "window/qt/system_clipboard.h"
 #include "window/qt/system_tray.h"
@@ -77,12 +77,9 @@ void Form1::createCommand2() {
 }
 
 void Form1::createText2() {
-    text2_ = new QPlainTextEdit{this};
+    text2_ = new ScratchBox{this};
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setGeometry(toRect(TEXT2_PLACE));
-    text2_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void Form1::createTray() {
@@ -166,6 +163,14 @@ void Form1::closeEvent(QCloseEvent* event) {
     // The close box comes from the window system; a close that Qt itself sends comes from the
     // end of the program, where nobody may be there to answer.
     closeFrom(event->spontaneous() ? CloseOrigin::User : CloseOrigin::SessionEnd);
+}
+
+void Form1::changeEvent(QEvent* event) {
+    // An active window may get keys at any moment, and they are the scratch box's to take.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        static_cast<void>(text2_->editor());
+    }
+    QWidget::changeEvent(event);
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {

@@ -8,12 +8,11 @@
 #include "window/main_window.h"
 #include "window/window_ui.h"
 
-class QPlainTextEdit;
-
 namespace harumo::qt {
 
 class FlatButton;
 class SaveFailureDialog;
+class ScratchBox;
 class SlotRow;
 class SystemTray;
 
@@ -52,6 +51,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createForm();
@@ -66,7 +66,7 @@ private:
     MainWindow mainWindow_;
     std::array<SlotRow*, SLOT_COUNT> rows_{};
     FlatButton* command2_ = nullptr;
-    QPlainTextEdit* text2_ = nullptr;
+    ScratchBox* text2_ = nullptr;
     SystemTray* tray_ = nullptr;
     QPointer<SaveFailureDialog> saveFailure_;
     bool finished_ = false;
