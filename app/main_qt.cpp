@@ -16,6 +16,7 @@
 #include "window/qt/form1.h"
 #include "window/qt/prompt_tooltip_style.h"
 #include "window/qt/single_instance.h"
+#include "window/qt/ui_language.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     harumo::GuardedApplication app{argc, argv};
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end
     QApplication::setStyle(new harumo::qt::PromptTooltipStyle);
+    harumo::qt::installTranslation(app);
 
     const std::filesystem::path slotFile = harumo::slotFilePath(executableDir());
     harumo::qt::SingleInstance instance{slotFile};

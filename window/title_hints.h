@@ -15,7 +15,6 @@ public:
     explicit TitleHints(WindowUi& ui) : ui_{ui} {}
 
     void onButtonHover(ButtonKind kind);
-    std::int16_t hintCode() const { return hintCode_; }
 
     static std::int16_t codeOf(ButtonKind kind);
     static std::string_view textOf(ButtonKind kind);

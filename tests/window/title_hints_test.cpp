@@ -40,22 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
                       HoverCase{"PasteButtonToPasteButtonKeepsTheTitle",
                                 {K::Paste, K::Paste},
                                 {"データを貼り付ける"}},
+                      // The start title counts as no hint: whichever kind comes first writes.
+                      HoverCase{"TheTrayButtonFirstWritesItsHint",
+                                {K::Tray, K::Tray, K::Lock},
+                                {"タスクトレイへ移動", "色を変える (ロックor非ロック)"}},
                       HoverCase{"PasteToCopyAndBackRewritesTwice",
                                 {K::Paste, K::Copy, K::Paste},
                                 {"データを貼り付ける", "データを取得する", "データを貼り付ける"}}),
     [](const auto& testCase) { return std::string{testCase.param.name}; });
-
-TEST(TitleHintCode, StartsAtZeroAndNeverReturnsToIt) {
-    FakeWindowUi ui;
-    TitleHints hints{ui};
-    EXPECT_EQ(hints.hintCode(), 0);
-    const std::pair<ButtonKind, int> steps[] = {
-        {K::Tray, 4}, {K::Lock, 3}, {K::Copy, 2}, {K::Paste, 1}};
-    for (auto [kind, code] : steps) {
-        hints.onButtonHover(kind);
-        EXPECT_EQ(hints.hintCode(), code);
-    }
-}
 
 }  // namespace
 }  // namespace harumo::testing

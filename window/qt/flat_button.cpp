@@ -1,28 +1,28 @@
 #include "window/qt/flat_button.h"
 
-#include <QEvent>
+#include <QCursor>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QToolTip>
 
 #include "window/caption_color.h"
+#include "window/caption_fit.h"
+#include "window/qt/phrases.h"
 #include "window/qt/qt_text.h"
 
 namespace harumo::qt {
 
-namespace {
-
-// Black reads on all three row colours.
-const QColor ENABLED_TEXT{0, 0, 0};
-
-}  // namespace
-
 FlatButton::FlatButton(const QString& objectName, QWidget* parent)
-    : QWidget{parent},
+    : QAbstractButton{parent},
       back_{palette().color(QPalette::Button)},
       disabledText_{palette().color(QPalette::Disabled, QPalette::ButtonText)} {
     setObjectName(objectName);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with the keyboard, never taken by a click: a click must leave the focus where the
+    // user was typing.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);  // the title hints follow moves without a button held
 }
 
@@ -44,55 +44,77 @@ void FlatButton::setBackColor(Colorref color) {
     update();
 }
 
+void FlatButton::setTip(const QString& plain) {
+    if (plain == tip_) {
+        return;
+    }
+    tip_ = plain;
+    setToolTip(tooltipOf(plain));
+    setAccessibleDescription(plain);
+    // A tooltip on the screen follows its slot, as when a paste from the keyboard changes it.
+    if (QToolTip::isVisible() && underMouse()) {
+        QToolTip::showText(QCursor::pos(), toolTip(), this);
+    }
+}
+
 void FlatButton::paintEvent(QPaintEvent*) {
     QPainter painter{this};
     const QRect box = rect();
+    const bool pressed = isDown();
     painter.fillRect(box, back_);
-    painter.setPen(back_.darker(pressed_ ? 250 : 160));
+    painter.setPen(back_.darker(pressed ? 250 : 160));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
+    const QRect inside = box.adjusted(2, 0, -2, 0).translated(pressed ? 1 : 0, pressed ? 1 : 0);
+    drawCaption(painter, inside);
+    if (hasFocus() && focusShown_) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = box.adjusted(2, 2, -2, -2);
+        focus.backgroundColor = back_;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void FlatButton::drawCaption(QPainter& painter, const QRect& inside) const {
     if (text_.isEmpty()) {
         return;
     }
-    painter.setPen(isEnabled() ? ENABLED_TEXT : disabledText_);
-    const QRect inside = box.adjusted(2, 0, -2, 0).translated(pressed_ ? 1 : 0, pressed_ ? 1 : 0);
-    // A caption too wide for the button keeps its beginning in view, which is what tells one
-    // slot from another.
-    const bool fits = painter.fontMetrics().horizontalAdvance(text_) <= inside.width();
-    const Qt::Alignment across = fits ? Qt::AlignHCenter : Qt::AlignLeft;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const ShownCaption shown = fitCaption(
+        toUtf8(text_), inside.width(),
+        [&metrics](std::string_view text) { return metrics.horizontalAdvance(toQString(text)); });
+    Qt::Alignment across = Qt::AlignHCenter;
+    switch (shown.align) {
+        case CaptionAlign::Center:
+            across = Qt::AlignHCenter;
+            break;
+    }
+    painter.setPen(isEnabled() ? toQColor(ENABLED_CAPTION_COLOR) : disabledText_);
     const int flags = static_cast<int>((across | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine;
-    painter.drawText(inside, flags, text_);
-}
-
-void FlatButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    pressed_ = true;
-    update();
-}
-
-void FlatButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pressed_) {
-        return;
-    }
-    pressed_ = false;
-    update();
-    if (rect().contains(event->position().toPoint())) {
-        emit clicked();
-    }
+    painter.drawText(inside, flags, toQString(shown.text));
 }
 
 void FlatButton::mouseMoveEvent(QMouseEvent* event) {
+    QAbstractButton::mouseMoveEvent(event);
     event->accept();
     emit hovered();
 }
 
-void FlatButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) {
-        pressed_ = false;
-        update();
+// The focus is drawn once the keyboard has brought it, as the desktop's own buttons do, and not
+// for focus that merely comes back with the window.
+void FlatButton::focusInEvent(QFocusEvent* event) {
+    switch (event->reason()) {
+        case Qt::MouseFocusReason:
+            focusShown_ = false;
+            break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        default:
+            focusShown_ = true;
+            break;
     }
-    QWidget::changeEvent(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 }  // namespace harumo::qt

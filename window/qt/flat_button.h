@@ -1,39 +1,45 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 #include "store/slot_board.h"
 
 namespace harumo::qt {
 
 // A button that is nothing but its back colour and its caption, in every state. Twenty rows of
-// three buttons are built at every start, so it paints itself instead of going through the style.
-class FlatButton : public QWidget {
+// three buttons are built at every start, so it paints itself instead of going through the style;
+// being a QAbstractButton, it is a button to a screen reader and presses from the keyboard.
+class FlatButton : public QAbstractButton {
     Q_OBJECT
 public:
     FlatButton(const QString& objectName, QWidget* parent);
 
+    // The caption is kept apart from QAbstractButton's text, which would make an "&" in a slot
+    // a keyboard shortcut.
     void setText(const QString& text);
+    const QString& caption() const { return text_; }
     void setBackColor(Colorref color);
+    // The tooltip, shown as written, and said as the description to a screen reader.
+    void setTip(const QString& plain);
 
 signals:
-    void clicked();
     void hovered();  // every mouse move over the enabled button
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void drawCaption(QPainter& painter, const QRect& inside) const;
+
     QString text_;
+    QString tip_;
     QColor back_;
     QColor disabledText_;
-    bool pressed_ = false;
+    bool focusShown_ = false;  // the focus came from the keyboard
 };
 
 }  // namespace harumo::qt

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "window/layout.h"
+#include "window/qt/accessible_roles.h"
 #include "window/qt/flat_button.h"
+#include "window/qt/phrases.h"
 #include "window/qt/program_icon.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/save_failure_dialog.h"
@@ -43,7 +45,11 @@ constexpr Qt::WindowFlags FORM1_FLAGS = Qt::Tool | Qt::CustomizeWindowHint | Qt:
 
 }  // namespace
 
-Form1::Form1(SlotFile file) : QWidget{nullptr, FORM1_FLAGS}, mainWindow_{*this, std::move(file)} {
+Form1::Form1(SlotFile file)
+    : QWidget{nullptr, FORM1_FLAGS},
+      previewPhrases_{Phrases::preview()},
+      namePhrases_{Phrases::names()},
+      mainWindow_{*this, std::move(file)} {
     createForm();
     createRows();
     createCommand2();
@@ -61,6 +67,9 @@ void Form1::createForm() {
     background.setColor(QPalette::Window, toQColor(COLOR_GREEN));
     setPalette(background);
     setAutoFillBackground(true);
+    // The slots' previews are wanted most while working in another window.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    giveAccessibleRoles();
 }
 
 void Form1::createRows() {
@@ -74,11 +83,14 @@ void Form1::createCommand2() {
     command2_ = new FlatButton{QStringLiteral("Command2"), this};
     command2_->setGeometry(toRect(COMMAND2_PLACE));
     command2_->lower();
+    command2_->setTip(Phrases::tip(ButtonKind::Tray));
+    command2_->setAccessibleName(Phrases::trayButtonName());
 }
 
 void Form1::createText2() {
     text2_ = new ScratchBox{this};
     text2_->setObjectName(QStringLiteral("Text2"));
+    text2_->setAccessibleName(Phrases::scratchPadName());
     text2_->setGeometry(toRect(TEXT2_PLACE));
 }
 
@@ -178,7 +190,11 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void Form1::showRow(SlotIndex n, const RowLook& look) {
-    rows_[static_cast<std::size_t>(n)]->show(look);
+    const SlotBoard& board = mainWindow_.board();
+    const LockState state = board.lockState(n);
+    rows_[static_cast<std::size_t>(n)]->show(
+        look, rowNames(n, look.label, state, namePhrases_),
+        toQString(slotPreview(board.text(n), state, previewPhrases_)));
 }
 
 void Form1::setTitle(std::string_view title) {

@@ -5,7 +5,9 @@
 #include <array>
 
 #include "store/slot_file.h"
+#include "window/accessible_names.h"
 #include "window/main_window.h"
+#include "window/slot_preview.h"
 #include "window/window_ui.h"
 
 namespace harumo::qt {
@@ -63,6 +65,8 @@ private:
     void connectControls();
     void finish();
 
+    PreviewPhrases previewPhrases_;
+    NamePhrases namePhrases_;
     MainWindow mainWindow_;
     std::array<SlotRow*, SLOT_COUNT> rows_{};
     FlatButton* command2_ = nullptr;

@@ -6,8 +6,7 @@ namespace harumo::qt {
 
 // An XEmbed tray tells its icon about the pointer only as a tooltip request, which Qt sends once
 // the pointer has rested for a while. The window must come back as soon as the pointer reaches
-// the icon, even passing over it, so the request comes at once. The window itself shows no
-// tooltips, so nothing else changes.
+// the icon, even passing over it, so the request comes at once.
 class PromptTooltipStyle : public QProxyStyle {
     Q_OBJECT
 public:

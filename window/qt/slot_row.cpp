@@ -5,6 +5,7 @@
 
 #include "window/layout.h"
 #include "window/main_window.h"
+#include "window/qt/phrases.h"
 #include "window/qt/qt_text.h"
 
 namespace harumo::qt {
@@ -23,15 +24,22 @@ SlotRow::SlotRow(SlotIndex n, QWidget* parent)
     command1_->setGeometry(toRect(COMMAND1_PLACE));
     comP_->setGeometry(toRect(COMP_PLACE));
     comP_->setText(toQString(PASTE_CAPTION));
+    comC_->setTip(Phrases::tip(ButtonKind::Lock));
+    comP_->setTip(Phrases::tip(ButtonKind::Paste));
 }
 
-void SlotRow::show(const RowLook& look) {
+void SlotRow::show(const RowLook& look, const RowNames& names, const QString& preview) {
     comC_->setText(toQString(look.flag));
     command1_->setText(toQString(look.label));
     for (FlatButton* button : {comC_, command1_, comP_}) {
         button->setBackColor(look.color);
     }
     comP_->setEnabled(look.pasteEnabled);
+    setAccessibleName(toQString(names.row));
+    comC_->setAccessibleName(toQString(names.lock));
+    command1_->setAccessibleName(toQString(names.copy));
+    comP_->setAccessibleName(toQString(names.paste));
+    command1_->setTip(preview);
 }
 
 void SlotRow::paintEvent(QPaintEvent* event) {

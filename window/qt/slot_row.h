@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "window/accessible_names.h"
 #include "window/qt/flat_button.h"
 #include "window/window_ui.h"
 
@@ -15,7 +16,7 @@ class SlotRow : public QWidget {
 public:
     SlotRow(SlotIndex n, QWidget* parent);
 
-    void show(const RowLook& look);
+    void show(const RowLook& look, const RowNames& names, const QString& preview);
 
     FlatButton& comC() { return *comC_; }
     FlatButton& command1() { return *command1_; }

@@ -1,0 +1,195 @@
+"""What the slots say: the preview tooltip of a copy button, and what a screen reader reads and
+presses over AT-SPI, in English and in Japanese."""
+
+import os
+import shutil
+import subprocess
+
+from desktop import START_TIMEOUT, wait_until
+from harumo_e2e import GREY, RED, check, write_slot_file
+
+ENGLISH = {"LANG": "en_US.UTF-8", "LANGUAGE": "en", "LC_ALL": "", "LC_MESSAGES": ""}
+JAPANESE = {"LANG": "ja_JP.UTF-8", "LANGUAGE": "ja", "LC_ALL": "", "LC_MESSAGES": ""}
+
+SLOTS = {
+    "K2": "CHello, world@[CRLF]second line",
+    "K4": "Rsecret",
+}
+
+EXPECTED = {
+    "en": {
+        "copy 2": "Slot 3: Hello, world .. — copy",
+        "copy 2 description": "Hello, world\nsecond line",
+        "copy 0": "Slot 1: empty — copy",
+        "copy 0 description": "(empty slot)",
+        "copy 4 description": "Locked: P does not replace this text.\nsecret",
+        "paste 4": "Capture the clipboard into slot 5",
+        "lock 4": "Slot 5 lock: red",
+        "lock 0": "Slot 1 lock: grey, unlocked",
+        "lock 0 pressed": "Slot 1 lock: red",
+        "tray": "Hide the window into the tray",
+        "row 0": "Slot 1",
+    },
+    "ja": {
+        "copy 2": "スロット 3: Hello, world .. — コピー",
+        "copy 2 description": "Hello, world\nsecond line",
+        "copy 0": "スロット 1: 空 — コピー",
+        "copy 0 description": "(空のスロット)",
+        "copy 4 description": "ロック中: P でこのテキストは置き換わりません。\nsecret",
+        "paste 4": "クリップボードをスロット 5 に取り込む",
+        "lock 4": "スロット 5 のロック: 赤",
+        "lock 0": "スロット 1 のロック: 灰色、ロックなし",
+        "lock 0 pressed": "スロット 1 のロック: 赤",
+        "tray": "ウィンドウをタスクトレイに隠す",
+        "row 0": "スロット 1",
+    },
+}
+
+
+class SessionBus:
+    """A D-Bus session of the test's own, where the accessibility bus starts on demand."""
+
+    def __init__(self, desktop):
+        self.process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=desktop.env)
+        self.address = self.process.stdout.readline().decode().strip()
+        check(self.address, "the session bus did not start")
+        # The bus launcher and the registry are started by the bus; they go with it.
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": self.address,
+                    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                    "QT_ACCESSIBILITY": "1"}
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def atspi(bus):
+    """AT-SPI, speaking over the test's bus: the library reads the address when first used."""
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi
+    Atspi.init()
+    return Atspi
+
+
+def find_application(Atspi, pid):
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def walk(node):
+    yield node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def read_buttons(Atspi, app):
+    """Every object under the application as (role, name, description, sensitive, object)."""
+    found = []
+    for node in walk(app):
+        states = node.get_state_set()
+        found.append((node.get_role_name(), node.get_name(), node.get_description(),
+                      states.contains(Atspi.StateType.SENSITIVE), node))
+    return found
+
+
+def by_name(objects, name):
+    matches = [o for o in objects if o[1] == name]
+    check(len(matches) == 1, f"one object named {name!r}: {[o[:2] for o in matches]}")
+    return matches[0]
+
+
+def read_in_language(ctx, language, env):
+    expected = EXPECTED[language]
+    with ctx.desktop() as desktop:
+        bus = SessionBus(desktop)
+        try:
+            folder = ctx.folder("program")
+            write_slot_file(os.path.join(folder, "date.ini"), SLOTS)
+            harumo = ctx.start(desktop, folder, extra_env={**bus.env, **env})
+            Atspi = atspi(bus)
+            app = wait_until(lambda: find_application(Atspi, harumo.process.pid),
+                             "harumo on the accessibility bus", START_TIMEOUT)
+            objects = wait_until(
+                lambda: (lambda o: o if len([b for b in o if b[0] == "push button"]) == 61
+                         else None)(read_buttons(Atspi, app)),
+                "the window's buttons on the accessibility bus", START_TIMEOUT)
+
+            roles = [o[0] for o in objects]
+            # The scratch box's scroll bars sit in holders of Qt's own; nothing else is a filler.
+            fillers = [(o[1], o[4].get_parent().get_role_name()) for o in objects
+                       if o[0] == "filler" and o[4].get_parent().get_role_name() != "text"]
+            check(not fillers, f"nameless fillers: {fillers}")
+            nameless = [o[0] for o in objects if o[0] == "push button" and not o[1]]
+            check(not nameless, f"buttons without a name: {len(nameless)}")
+
+            copy2 = by_name(objects, expected["copy 2"])
+            check(copy2[0] == "push button", f"copy button role {copy2[0]}")
+            check(copy2[2] == expected["copy 2 description"], f"preview {copy2[2]!r}")
+            copy0 = by_name(objects, expected["copy 0"])
+            check(copy0[2] == expected["copy 0 description"], f"empty preview {copy0[2]!r}")
+            copy4 = [o for o in objects if o[2] == expected["copy 4 description"]]
+            check(len(copy4) == 1, "the locked slot's preview says it is locked")
+            paste4 = by_name(objects, expected["paste 4"])
+            check(not paste4[3], "a locked slot's P is reported unavailable")
+            check(by_name(objects, expected["lock 4"])[3], "the lock button stays available")
+            by_name(objects, expected["tray"])
+            row0 = by_name(objects, expected["row 0"])
+            check(row0[0] != "push button", f"the row is a group, not a button: {row0[0]}")
+
+            # The press action works as a click does.
+            lock0 = by_name(objects, expected["lock 0"])[4]
+            check(lock0.get_action_iface().do_action(0), "the press action was refused")
+            harumo.wait_row_colour(0, RED)
+            wait_until(lambda: lock0.get_name() == expected["lock 0 pressed"],
+                       f"the lock button's new name, now {lock0.get_name()!r}")
+        finally:
+            bus.stop()
+
+
+def case_reading_english(ctx):
+    """Under an English locale a screen reader finds every button by a name that says what it
+    does to which slot, the copy button's preview as its description, and a locked P unavailable;
+    rows are groups, not nameless fillers; pressing through it works as a click."""
+    read_in_language(ctx, "en", ENGLISH)
+
+
+def case_reading_japanese(ctx):
+    """The same in Japanese under a Japanese locale."""
+    read_in_language(ctx, "ja", JAPANESE)
+
+
+def tooltip_windows(desktop, pid, main):
+    return [w for w in desktop.find_windows(pid=pid) if w != main]
+
+
+def case_preview_tooltip(ctx):
+    """Resting the pointer on a copy button shows the slot's preview in a tooltip after a delay,
+    though the window is not the active one; leaving the button takes it away."""
+    with ctx.desktop() as desktop:
+        folder = ctx.folder("program")
+        write_slot_file(os.path.join(folder, "date.ini"), {"K1": "Cfirst@[CRLF]second@[CRLF]third"})
+        harumo = ctx.start(desktop, folder, extra_env=ENGLISH)
+        check(harumo.row_colour(1) == GREY, "row 1 is grey")
+        x, y = harumo.at(harumo.place("Command1", 1))
+        desktop.pointer_rest(x, y)
+        tips = wait_until(lambda: tooltip_windows(desktop, harumo.process.pid, harumo.window),
+                          "a tooltip over the copy button")
+        tip = tips[0]
+        _, _, width, height = desktop.geometry(tip)
+        # Three lines of text: taller than one line, wider than the word it starts with.
+        check(height > 3 * 12 and width > 40, f"tooltip {width}x{height}")
+        if shutil.which("import"):
+            desktop.screenshot(tip, os.path.join(ctx.screenshots, "preview-tooltip.png"))
+        desktop.move(x + 300, y)
+        wait_until(lambda: not tooltip_windows(desktop, harumo.process.pid, harumo.window),
+                   "the tooltip to go")

@@ -1,0 +1,34 @@
+#include "window/qt/accessible_roles.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace harumo::qt {
+
+namespace {
+
+QAccessibleInterface* accessibleOf(const QString& className, QObject* object) {
+    if (!object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("harumo::qt::Form1")) {
+        return new QAccessibleWidget{widget, QAccessible::Window};
+    }
+    if (className == QLatin1String("harumo::qt::SlotRow")) {
+        return new QAccessibleWidget{widget, QAccessible::Grouping};
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void giveAccessibleRoles() {
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(accessibleOf);
+        installed = true;
+    }
+}
+
+}  // namespace harumo::qt

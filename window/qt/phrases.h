@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "window/accessible_names.h"
+#include "window/slot_preview.h"
+#include "window/title_hints.h"
+
+namespace harumo::qt {
+
+// The words the window shows and says, in the user's language (the translations decide).
+class Phrases {
+    Q_DECLARE_TR_FUNCTIONS(Phrases)
+public:
+    static PreviewPhrases preview();
+    static NamePhrases names();
+    static QString tip(ButtonKind kind);  // what a kind of button does, for its tooltip
+    static QString trayButtonName();
+    static QString scratchPadName();
+};
+
+// A plain text as a tooltip shows it: Qt would take a slot that starts with a tag for markup.
+QString tooltipOf(const QString& plain);
+
+}  // namespace harumo::qt

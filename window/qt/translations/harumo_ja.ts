@@ -1,0 +1,79 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja" sourcelanguage="en">
+<context>
+    <name>Phrases</name>
+    <message>
+        <source>(empty slot)</source>
+        <translation>(空のスロット)</translation>
+    </message>
+    <message>
+        <source>Locked: P does not replace this text.</source>
+        <translation>ロック中: P でこのテキストは置き換わりません。</translation>
+    </message>
+    <message>
+        <source>(%1 more lines)</source>
+        <translation>(ほかに %1 行)</translation>
+    </message>
+    <message>
+        <source>(%1 or more lines follow)</source>
+        <translation>(ほかに %1 行以上)</translation>
+    </message>
+    <message>
+        <source>(the text goes on)</source>
+        <translation>(テキストはさらに続きます)</translation>
+    </message>
+    <message>
+        <source>Slot %1</source>
+        <translation>スロット %1</translation>
+    </message>
+    <message>
+        <source>Slot %1: %2 — copy</source>
+        <translation>スロット %1: %2 — コピー</translation>
+    </message>
+    <message>
+        <source>Slot %1: empty — copy</source>
+        <translation>スロット %1: 空 — コピー</translation>
+    </message>
+    <message>
+        <source>Capture the clipboard into slot %1</source>
+        <translation>クリップボードをスロット %1 に取り込む</translation>
+    </message>
+    <message>
+        <source>Slot %1 lock: grey, unlocked</source>
+        <translation>スロット %1 のロック: 灰色、ロックなし</translation>
+    </message>
+    <message>
+        <source>Slot %1 lock: red</source>
+        <translation>スロット %1 のロック: 赤</translation>
+    </message>
+    <message>
+        <source>Slot %1 lock: light green</source>
+        <translation>スロット %1 のロック: 薄緑</translation>
+    </message>
+    <message>
+        <source>Paste the data</source>
+        <translation>データを貼り付ける</translation>
+    </message>
+    <message>
+        <source>Get the data</source>
+        <translation>データを取得する</translation>
+    </message>
+    <message>
+        <source>Change the colour (lock or unlock)</source>
+        <translation>色を変える (ロックor非ロック)</translation>
+    </message>
+    <message>
+        <source>Move to the task tray</source>
+        <translation>タスクトレイへ移動</translation>
+    </message>
+    <message>
+        <source>Hide the window into the tray</source>
+        <translation>ウィンドウをタスクトレイに隠す</translation>
+    </message>
+    <message>
+        <source>Scratch pad (not saved)</source>
+        <translation>メモ欄 (保存されません)</translation>
+    </message>
+</context>
+</TS>
