@@ -29,6 +29,7 @@ EXPECTED = {
         "lock 0 pressed": "Slot 1 lock: red",
         "tray": "Hide the window into the tray",
         "row 0": "Slot 1",
+        "scratch": "Scratch pad (not saved)",
     },
     "ja": {
         "copy 2": "スロット 3: Hello, world .. — コピー",
@@ -42,6 +43,7 @@ EXPECTED = {
         "lock 0 pressed": "スロット 1 のロック: 赤",
         "tray": "ウィンドウをタスクトレイに隠す",
         "row 0": "スロット 1",
+        "scratch": "メモ欄 (保存されません)",
     },
 }
 
@@ -126,8 +128,11 @@ def read_in_language(ctx, language, env):
 
             roles = [o[0] for o in objects]
             # The scratch box's scroll bars sit in holders of Qt's own; nothing else is a filler.
+            scratch = by_name(objects, expected["scratch"])
+            check(scratch[0] != "filler", f"the scratch box is a {scratch[0]}")
+            inside_scratch = {id(o) for o in walk(scratch[4])}
             fillers = [(o[1], o[4].get_parent().get_role_name()) for o in objects
-                       if o[0] == "filler" and o[4].get_parent().get_role_name() != "text"]
+                       if o[0] == "filler" and id(o[4]) not in inside_scratch]
             check(not fillers, f"nameless fillers: {fillers}")
             nameless = [o[0] for o in objects if o[0] == "push button" and not o[1]]
             check(not nameless, f"buttons without a name: {len(nameless)}")

@@ -15,7 +15,9 @@ QAccessibleInterface* accessibleOf(const QString& className, QObject* object) {
     if (className == QLatin1String("harumo::qt::Form1")) {
         return new QAccessibleWidget{widget, QAccessible::Window};
     }
-    if (className == QLatin1String("harumo::qt::SlotRow")) {
+    // The scratch box holds its editor, made at its first use.
+    if (className == QLatin1String("harumo::qt::SlotRow") ||
+        className == QLatin1String("harumo::qt::ScratchBox")) {
         return new QAccessibleWidget{widget, QAccessible::Grouping};
     }
     return nullptr;
