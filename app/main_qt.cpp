@@ -69,16 +69,16 @@ std::filesystem::path executableDir() {
 // A second start on the same slot file brings the running program's window to the front and
 // ends there, before it could read or write the file.
 std::optional<int> endIfAlreadyRunning(harumo::qt::SingleInstance& instance) {
-    const harumo::qt::ClaimOutcome claimed = instance.claim();
+    const harumo::ClaimOutcome claimed = instance.claim();
     switch (claimed.claim) {
-        case harumo::qt::InstanceClaim::First:
+        case harumo::InstanceClaim::First:
             return std::nullopt;
-        case harumo::qt::InstanceClaim::Unguarded:
+        case harumo::InstanceClaim::Unguarded:
             std::fprintf(stderr, "harumo: %s\n", claimed.reason.c_str());
             return std::nullopt;
-        case harumo::qt::InstanceClaim::HandedOver:
+        case harumo::InstanceClaim::HandedOver:
             return EXIT_SUCCESS;
-        case harumo::qt::InstanceClaim::NoAnswer:
+        case harumo::InstanceClaim::NoAnswer:
             break;
     }
     std::fprintf(stderr, "harumo: %s\n", claimed.reason.c_str());

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "store/slot_file.h"
@@ -9,6 +10,7 @@
 #include "window/win32/executable_folder.h"
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
+#include "window/win32/single_instance.h"
 #include "window/win32/text_convert.h"
 
 namespace {
@@ -20,8 +22,22 @@ int failedStart(const std::string& reason) {
 }
 
 int run(HINSTANCE instance, int showCommand) {
-    harumo::SlotFile file{harumo::slotFilePath(harumo::win32::executableFolder())};
-    harumo::win32::Form1 form1{instance, std::move(file)};
+    const std::filesystem::path slotFile = harumo::slotFilePath(harumo::win32::executableFolder());
+    // A second start on the same slot file brings the running program's window to the front and
+    // ends there, before it could read or write the file.
+    harumo::win32::SingleInstance single{slotFile};
+    const harumo::ClaimOutcome claimed = single.claim();
+    switch (claimed.claim) {
+        case harumo::InstanceClaim::First:
+        case harumo::InstanceClaim::Unguarded:  // nobody to tell; the program runs all the same
+            break;
+        case harumo::InstanceClaim::HandedOver:
+            return 0;
+        case harumo::InstanceClaim::NoAnswer:
+            return failedStart(claimed.reason);
+    }
+    harumo::win32::Form1 form1{instance, harumo::SlotFile{slotFile}};
+    form1.answerLaterStarts(single.laterStarts());
     if (const harumo::Result started = form1.start(showCommand); !started) {
         return failedStart(started.reason());
     }

@@ -8,25 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "window/instance_claim.h"
 #include "window/main_window.h"
 
 class QLocalSocket;
 class QLockFile;
 
 namespace harumo::qt {
-
-// What a start finds on its slot file.
-enum class InstanceClaim {
-    First,       // no program runs on it: this one does, and hears the later starts
-    HandedOver,  // one runs on it and has brought its window to the front: this start ends
-    Unguarded,   // later starts cannot be heard (the reason says why); this one runs all the same
-    NoAnswer,    // one runs on it but does not answer: this start must not touch the file
-};
-
-struct ClaimOutcome {
-    InstanceClaim claim;
-    std::string reason;  // for Unguarded and NoAnswer
-};
 
 // One program per slot file. The first start holds a lock and listens on a local socket, both
 // named after the slot file and kept in the user's own runtime folder; a later start on the same

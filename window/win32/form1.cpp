@@ -64,6 +64,9 @@ Result Form1::start(int showCommand) {
     window_.onLoad();
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
+    if (!laterStarts_.property.empty()) {
+        SetPropW(form1_, laterStarts_.property.c_str(), reinterpret_cast<HANDLE>(1));
+    }
     return Result::success();
 }
 
@@ -196,6 +199,9 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         onTaskbarCreated();
         return 0;
     }
+    if (message == laterStarts_.showRequest && laterStarts_.showRequest != 0) {
+        return showRequestAnswer(window_.onShowRequest());
+    }
     switch (message) {
         case WM_COMMAND:
             onCommand(wParam);
@@ -226,6 +232,9 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_DESTROY:
+            if (!laterStarts_.property.empty()) {
+                RemovePropW(form1_, laterStarts_.property.c_str());
+            }
             PostQuitMessage(outcome_.ok() ? 0 : 1);
             return 0;
         default:

@@ -10,6 +10,7 @@
 #include "store/slot_file.h"
 #include "window/main_window.h"
 #include "window/win32/gdi_object.h"
+#include "window/win32/single_instance.h"
 #include "window/window_ui.h"
 
 namespace harumo::win32 {
@@ -25,6 +26,8 @@ public:
 
     // Builds the window and its controls, runs the load sequence, then shows the window.
     Result start(int showCommand);
+    // How later starts on the same slot file find this window; given before start().
+    void answerLaterStarts(LaterStarts laterStarts) { laterStarts_ = std::move(laterStarts); }
     // Why the window stopped early, once the message loop has ended.
     const Result& outcome() const { return outcome_; }
 
@@ -80,6 +83,7 @@ private:
     GdiObject<HFONT> font_;
     GdiObject<HBRUSH> background_;
     UINT taskbarCreated_ = 0;
+    LaterStarts laterStarts_;
     Result outcome_ = Result::success();
     MainWindow window_;  // last: it talks to the members above through WindowUi
 };

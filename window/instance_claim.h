@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace harumo {
+
+// What a start finds on its slot file (see instance_name.h).
+enum class InstanceClaim {
+    First,       // no program runs on it: this one does, and hears the later starts
+    HandedOver,  // one runs on it and has brought its window to the front: this start ends
+    Unguarded,   // later starts cannot be heard (the reason says why); this one runs all the same
+    NoAnswer,    // one runs on it but does not answer: this start must not touch the file
+};
+
+struct ClaimOutcome {
+    InstanceClaim claim;
+    std::string reason;  // for Unguarded and NoAnswer
+};
+
+}  // namespace harumo

@@ -1,0 +1,160 @@
+#include "window/win32/single_instance.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "store/display_path.h"
+#include "window/instance_name.h"
+#include "window/win32/system_failure.h"
+#include "window/win32/text_convert.h"
+#include "window/win32/window_classes.h"
+
+namespace harumo::win32 {
+
+namespace {
+
+constexpr const wchar_t* SHOW_REQUEST_MESSAGE = L"harumo-show-request";
+// A window that never saw the message answers 0 through DefWindowProc.
+constexpr LRESULT ANSWER_SHOWN = 1;
+constexpr LRESULT ANSWER_CLOSING = 2;
+
+// Long enough for a program that is still loading a big slot file on a slow machine, or saving it
+// on its way out; a program that answers at all answers within milliseconds.
+constexpr ULONGLONG CLAIM_WAIT_MS = 10000;
+constexpr UINT ANSWER_WAIT_MS = 5000;
+constexpr DWORD RETRY_PAUSE_MS = 20;
+
+std::optional<std::filesystem::path> finalPathOf(const std::filesystem::path& path) {
+    // No access asked: only the name is wanted. Folders open only with backup semantics.
+    const HANDLE opened =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    const KernelHandle file{opened};
+    std::vector<wchar_t> name(MAX_PATH);
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (length < name.size()) {
+            return std::filesystem::path{std::wstring{name.data(), length}};
+        }
+        name.resize(length + 1);  // too small: length is the size needed
+    }
+}
+
+struct MarkedWindowSearch {
+    const wchar_t* property;
+    HWND found;
+};
+
+BOOL CALLBACK checkWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<MarkedWindowSearch*>(lParam);
+    wchar_t className[64] = {};
+    if (GetClassNameW(window, className, 64) > 0 && std::wstring_view{className} == FORM1_CLASS &&
+        GetPropW(window, search->property) != nullptr) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Hidden windows count: the window in the tray is the one most often looked for.
+HWND findMarkedWindow(const std::wstring& property) {
+    MarkedWindowSearch search{property.c_str(), nullptr};
+    EnumWindows(&checkWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+enum class Answer { Shown, Closing, NotThere, Silent };
+
+Answer askToShow(const std::wstring& property, UINT message) {
+    const HWND window = findMarkedWindow(property);
+    if (window == nullptr) {
+        return Answer::NotThere;  // not yet, or no longer
+    }
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    // This start was just made by the user, so it may take the foreground; it passes that on.
+    AllowSetForegroundWindow(process);
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, ANSWER_WAIT_MS,
+                            &answer) == 0) {
+        return IsWindow(window) != 0 ? Answer::Silent : Answer::Closing;
+    }
+    switch (static_cast<LRESULT>(answer)) {
+        case ANSWER_SHOWN:
+            return Answer::Shown;
+        case ANSWER_CLOSING:
+            return Answer::Closing;
+        default:
+            return Answer::Silent;
+    }
+}
+
+}  // namespace
+
+LRESULT showRequestAnswer(ShowOutcome outcome) {
+    switch (outcome) {
+        case ShowOutcome::Shown:
+            return ANSWER_SHOWN;
+        case ShowOutcome::Closing:
+            break;
+    }
+    return ANSWER_CLOSING;
+}
+
+SingleInstance::SingleInstance(const std::filesystem::path& slotFile)
+    : slotFile_{canonicalSlotFile(slotFile, finalPathOf)}, name_{widen(instanceName(slotFile_))} {
+}
+
+ClaimOutcome SingleInstance::claim() {
+    const std::wstring mutexName = L"Local\\" + name_;
+    const UINT message = RegisterWindowMessageW(SHOW_REQUEST_MESSAGE);
+    const std::string noAnswer =
+        "the harumo running on " + displayPath(slotFile_) + " does not answer";
+    const ULONGLONG deadline = GetTickCount64() + CLAIM_WAIT_MS;
+    for (;;) {
+        KernelHandle mutex{CreateMutexW(nullptr, FALSE, mutexName.c_str())};
+        if (!mutex) {
+            return {InstanceClaim::Unguarded,
+                    systemFailure("a second start cannot reach this window").reason()};
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            mutex_ = std::move(mutex);
+            return {InstanceClaim::First, {}};
+        }
+        mutex.reset();  // the holder's, not ours to keep alive
+        if (message == 0) {
+            return {InstanceClaim::NoAnswer, noAnswer};
+        }
+        switch (askToShow(name_, message)) {
+            case Answer::Shown:
+                return {InstanceClaim::HandedOver, {}};
+            case Answer::Silent:
+                return {InstanceClaim::NoAnswer, noAnswer};
+            case Answer::Closing:
+            case Answer::NotThere:
+                break;
+        }
+        if (GetTickCount64() > deadline) {
+            return {InstanceClaim::NoAnswer, noAnswer};
+        }
+        Sleep(RETRY_PAUSE_MS);
+    }
+}
+
+LaterStarts SingleInstance::laterStarts() const {
+    if (!mutex_) {
+        return {};
+    }
+    return {name_, RegisterWindowMessageW(SHOW_REQUEST_MESSAGE)};
+}
+
+}  // namespace harumo::win32

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "window/instance_claim.h"
+#include "window/main_window.h"
+
+namespace harumo::win32 {
+
+// How a later start finds the window of the program running on its slot file and asks it to come
+// to the front: a window of harumo's class bearing the property, sent the message.
+struct LaterStarts {
+    std::wstring property;  // named after the slot file; empty: no later start looks for it
+    UINT showRequest = 0;   // the registered message; its answer is showRequestAnswer()
+};
+
+// What the window answers to the show request.
+LRESULT showRequestAnswer(ShowOutcome outcome);
+
+struct KernelHandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using KernelHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, KernelHandleCloser>;
+
+// One program per slot file. The first start creates a mutex of the session named after the
+// slot file and holds it for the whole run; a later start finds it there and asks the first
+// one's window to come to the front. The system closes the handles of a program that died, and
+// with the last one the mutex goes, so a crash never blocks a start.
+class SingleInstance {
+public:
+    explicit SingleInstance(const std::filesystem::path& slotFile);
+
+    // Decides before the slot file is read; may wait a few seconds for a program that is starting
+    // or ending on the same file.
+    ClaimOutcome claim();
+    // For the window of the first start.
+    LaterStarts laterStarts() const;
+
+private:
+    std::filesystem::path slotFile_;
+    std::wstring name_;
+    KernelHandle mutex_;
+};
+
+}  // namespace harumo::win32
