@@ -1,11 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include "store/slot_board.h"
 #include "window/window_ui.h"
 
 namespace harumo {
+
+// The longest a paste waits for the clipboard's owner, all steps of the read together (while
+// the owner keeps sending a large text, from its last piece). Then the paste gives up, keeps the
+// slot and beeps; the window keeps painting meanwhile and takes no clicks.
+inline constexpr std::chrono::milliseconds CLIPBOARD_READ_LIMIT{5000};
 
 // The copy and paste buttons of every row.
 class ClipboardExchange {

@@ -1,10 +1,24 @@
 """What a paste does when no text arrives: the slot keeps its text and a bell rings, whatever
 the clipboard held instead; an empty text that does arrive empties the slot."""
 
+import os
+import sys
+import time
+
 from harumo_e2e import check
 from desktop import wait_until
 
 PICTURE = b"\x89PNG\r\n\x1a\n"
+OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "clipboard_owner.py")
+
+
+def clipboard_owner(desktop, *args):
+    """Starts a program that owns the clipboard and behaves as args say (clipboard_owner.py)."""
+    before = desktop.clipboard_owner()
+    process = desktop.start([sys.executable, OWNER, *map(str, args)], log_name="clipboard_owner")
+    wait_until(lambda: "ready" in desktop.output(process, "out"), f"the owner {args}")
+    wait_until(lambda: desktop.clipboard_owner() not in (0, before), "the owner to take it")
+    return process
 
 
 def start_with_text(ctx, desktop, row, text):
@@ -42,3 +56,58 @@ def case_paste_without_text_keeps_slot(ctx):
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         check(harumo.slots()["K2"] == "C", f"slot file {harumo.slots()}")
+
+
+def case_failed_paste_keeps_slot(ctx):
+    """Owners that list text and then do not deliver it: each paste keeps the slot, rings one
+    bell, and gives up within the five seconds allowed for the whole read, not per step."""
+    failures = (("refuse",), ("stall",), ("die-mid-incr", 20_000_000), ("hand-on",),
+                ("serve", "UTF8_STRING", "2a000000", "INTEGER"))
+    with ctx.desktop() as desktop:
+        harumo = start_with_text(ctx, desktop, 4, "keep me")
+        for bells, failure in enumerate(failures, start=1):
+            owner = clipboard_owner(desktop, *failure)
+            began = time.monotonic()
+            harumo.click("ComP", 4)
+            wait_until(lambda: desktop.bells() >= bells, f"the bell after {failure}", timeout=10)
+            waited = time.monotonic() - began
+            check(waited < 6.0, f"{failure[0]}: gave up after {waited:.1f} s")
+            harumo.settle()
+            check(harumo.has_caption("Command1", 4), f"{failure[0]} emptied the slot")
+            check(desktop.bells() == bells, f"{desktop.bells()} bells after {failure[0]}")
+            if owner.poll() is None:
+                owner.kill()
+                owner.wait()
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        check(harumo.slots()["K4"] == "Ckeep me", f"slot file {harumo.slots()}")
+
+
+def case_paste_takes_every_text_form(ctx):
+    """Text offered only as UTF-16 (with or without a byte order mark), as COMPOUND_TEXT, under
+    a MIME name in capitals, or as Latin-1 STRING arrives whole."""
+    japanese = "ハルモ、café"
+    forms = (
+        ("text/plain;charset=utf-16", "\ufeff".encode("utf-16-le") + japanese.encode("utf-16-le"),
+         japanese),
+        ("text/plain;charset=utf-16", japanese.encode("utf-16-le"), japanese),
+        ("COMPOUND_TEXT", b"caf\xe9 \x1b$)B" + "ハルモ".encode("euc-jp") + b"\x1b-B\xa3",
+         "café ハルモŁ"),
+        ("text/plain;charset=UTF-8", japanese.encode(), japanese),
+        ("STRING", "naïve".encode("latin-1"), "naïve"),
+    )
+    with ctx.desktop() as desktop:
+        harumo = ctx.start(desktop)
+        desktop.watch_bells()
+        for row, (target, data, _) in enumerate(forms):
+            owner = clipboard_owner(desktop, "serve", target, data.hex())
+            harumo.click("ComP", row)
+            wait_until(lambda: harumo.has_caption("Command1", row), f"row {row} from {target}")
+            owner.kill()
+            owner.wait()
+        check(desktop.bells() == 0, f"{desktop.bells()} bells")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        values = harumo.slots()
+        for row, (target, _, text) in enumerate(forms):
+            check(values[f"K{row}"] == "C" + text, f"K{row} from {target}: {values[f'K{row}']!r}")

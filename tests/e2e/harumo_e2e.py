@@ -360,10 +360,14 @@ def case_silent_clipboard_owner(ctx):
         wait_until(lambda: harumo.has_caption("Command1", 6), "row 6 to show its label")
         check(desktop.bells() == 0, "a paste that worked beeped")
         desktop.hold_clipboard_silently()
+        began = time.monotonic()
         harumo.click("ComP", 6)
+        # The window answers while it waits: a hint still shows in its title.
         harumo.settle()
+        wait_until(lambda: desktop.bells() == 1, "the bell of a paste given up", timeout=10)
+        waited = time.monotonic() - began
+        check(4.5 < waited < 6.5, f"gave up after {waited:.1f} s")
         check(harumo.has_caption("Command1", 6), "the slot was emptied")
-        check(desktop.bells() == 1, f"{desktop.bells()} bells")
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         check(harumo.slots()["K6"] == "Ckeep me", f"slot file {harumo.slots()}")

@@ -1,12 +1,21 @@
 #include "window/qt/system_clipboard.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <vector>
 
+#include "window/clipboard_exchange.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/utf8_text_data.h"
+#include "window/qt/x11_clipboard_reader.h"
 #include "window/qt/x11_desktop.h"
 
 namespace harumo::qt {
@@ -16,6 +25,85 @@ namespace {
 bool ownershipKnown() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform == QLatin1String("wayland");
+}
+
+// While a paste waits for the clipboard's owner the window keeps painting, but what the user
+// does with it waits for the paste to end: clicks and keys are dropped (a second paste must not
+// start inside the first), and a close request is carried out once the paste is over.
+class InputPause : public QObject {
+public:
+    InputPause() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputPause() override {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (const QPointer<QWidget>& widget : closing_) {
+            if (widget != nullptr) {
+                widget->close();
+            }
+        }
+    }
+    InputPause(const InputPause&) = delete;
+    InputPause& operator=(const InputPause&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Wheel:
+            case QEvent::ShortcutOverride:
+                return true;
+            case QEvent::MouseMove:
+                // A plain move only rewrites the title's hint; a drag is a gesture.
+                return static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+            case QEvent::Close:
+                if (auto* widget = qobject_cast<QWidget*>(watched);
+                    widget != nullptr && widget->isWindow()) {
+                    closing_.emplace_back(widget);
+                    event->ignore();
+                    return true;
+                }
+                return false;
+            default:
+                return false;
+        }
+    }
+
+private:
+    std::vector<QPointer<QWidget>> closing_;
+};
+
+X11ClipboardReader* x11Reader() {
+    static const std::unique_ptr<X11ClipboardReader> reader =
+        QGuiApplication::platformName() == QLatin1String("xcb") ? X11ClipboardReader::connect()
+                                                                : nullptr;
+    return reader.get();
+}
+
+// Where the program owns the clipboard its text is at hand; asking the X server would only
+// have it ask this very program, which is busy waiting.
+ClipboardRead ownText(const QMimeData* data) {
+    if (const auto* own = qobject_cast<const Utf8TextData*>(data)) {
+        return ClipboardRead{ClipboardRead::Outcome::Text, own->utf8()};
+    }
+    return ClipboardRead{ClipboardRead::Outcome::Text, toUtf8(data->text())};
+}
+
+// Where there is no X11 (Wayland), Qt is the only way to the clipboard: it cannot tell an empty
+// text from none, nor a silent owner from an empty clipboard everywhere.
+ClipboardRead readThroughQt() {
+    // Each question to the clipboard's owner may wait out the toolkit's timeout when the owner
+    // is silent, so the formats are asked for once.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QStringList formats = data != nullptr ? data->formats() : QStringList{};
+    // An owner may name its text by the charset alone; text() asks for that form first anyway.
+    if (formats.contains(QLatin1String("text/plain")) ||
+        formats.contains(QLatin1String("text/plain;charset=utf-8"))) {
+        return ClipboardRead{ClipboardRead::Outcome::Text, toUtf8(data->text())};
+    }
+    return ClipboardRead{ClipboardRead::Outcome::NoText, {}};
 }
 
 }  // namespace
@@ -33,21 +121,16 @@ Result putClipboardText(std::string_view utf8) {
 }
 
 ClipboardRead getClipboardText() {
-    // Each question to the clipboard's owner may wait out the toolkit's timeout when the owner
-    // is silent, so the formats are asked for once.
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QStringList formats = data != nullptr ? data->formats() : QStringList{};
-    // An owner may name its text by the charset alone; text() asks for that form first anyway.
-    if (formats.contains(QLatin1String("text/plain")) ||
-        formats.contains(QLatin1String("text/plain;charset=utf-8"))) {
-        return ClipboardRead{ClipboardRead::Outcome::Text, toUtf8(data->text())};
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->ownsClipboard()) {
+        return ownText(clipboard->mimeData());
     }
-    // An owner that offered nothing at all did not answer: the clipboard may well hold text, so
-    // this is no reason to empty a slot.
-    if (formats.isEmpty() && clipboardOwner() == SelectionOwner::Present) {
-        return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
+    X11ClipboardReader* reader = x11Reader();
+    if (reader == nullptr) {
+        return readThroughQt();
     }
-    return ClipboardRead{ClipboardRead::Outcome::NoText, {}};
+    const InputPause pause;
+    return reader->read(CLIPBOARD_READ_LIMIT, [] { QCoreApplication::processEvents(); });
 }
 
 }  // namespace harumo::qt

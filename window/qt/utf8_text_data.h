@@ -15,6 +15,8 @@ class Utf8TextData : public QMimeData {
 public:
     explicit Utf8TextData(std::string_view utf8);
 
+    std::string utf8() const { return utf8_.toStdString(); }
+
     QStringList formats() const override;
     bool hasFormat(const QString& mimeType) const override;
 

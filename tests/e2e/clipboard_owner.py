@@ -1,0 +1,190 @@
+"""A program that owns the CLIPBOARD selection and hands it out well or badly, as some real
+programs do. It prints "ready" once it owns the clipboard and serves until it is killed.
+
+    clipboard_owner.py serve <target> <hex bytes> [<type>]   lists <target> and serves the bytes
+                                                             under it, typed <type> (default: the
+                                                             target; INTEGER is sent as 32-bit)
+    clipboard_owner.py refuse                                lists text forms, then refuses each
+    clipboard_owner.py stall                                 lists text forms, then never answers
+    clipboard_owner.py die-mid-incr <bytes>                  starts an incremental transfer of
+                                                             that many bytes, sends one piece, and
+                                                             exits
+    clipboard_owner.py hand-on                               lists text forms and, asked for one,
+                                                             gives the clipboard to a window that
+                                                             never answers
+
+libX11 through ctypes; the display comes from $DISPLAY.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import sys
+
+SELECTION_REQUEST = 30
+PROPERTY_NOTIFY = 28
+SELECTION_NOTIFY = 31
+PROPERTY_DELETE = 1
+PROPERTY_CHANGE_MASK = 1 << 22
+PROP_MODE_REPLACE = 0
+PIECE = 64 * 1024
+
+
+class SelectionRequest(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("owner", ctypes.c_ulong),
+                ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+                ("time", ctypes.c_ulong)]
+
+
+class SelectionNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong),
+                ("selection", ctypes.c_ulong), ("target", ctypes.c_ulong),
+                ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
+class PropertyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("atom", ctypes.c_ulong), ("time", ctypes.c_ulong), ("state", ctypes.c_int)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("request", SelectionRequest),
+                ("notify", SelectionNotify), ("property", PropertyEvent),
+                ("pad", ctypes.c_long * 24)]
+
+
+class Owner:
+    def __init__(self):
+        xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xlib.XOpenDisplay.restype = ctypes.c_void_p
+        xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xlib.XInternAtom.restype = ctypes.c_ulong
+        xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+        xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + \
+            [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+        xlib.XSetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+        xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                         ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                         ctypes.c_void_p, ctypes.c_int]
+        xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                    ctypes.POINTER(Event)]
+        xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(Event)]
+        xlib.XFlush.argtypes = [ctypes.c_void_p]
+        xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xlib = xlib
+        self.display = xlib.XOpenDisplay(None)
+        if not self.display:
+            sys.exit("no display")
+        self.root = xlib.XDefaultRootWindow(self.display)
+        self.window = self.new_window()
+        self.clipboard = self.atom("CLIPBOARD")
+
+    def atom(self, name):
+        return self.xlib.XInternAtom(self.display, name.encode(), 0)
+
+    def new_window(self):
+        return self.xlib.XCreateSimpleWindow(self.display, self.root, 0, 0, 1, 1, 0, 0, 0)
+
+    def own(self, window):
+        self.xlib.XSetSelectionOwner(self.display, self.clipboard, window, 0)
+        self.xlib.XSync(self.display, 0)
+
+    def put(self, window, prop, type_atom, data, format_bits=8):
+        count = len(data) // (format_bits // 8)
+        if format_bits == 32:
+            values = (ctypes.c_long * count)(*[int.from_bytes(data[i:i + 4], "little")
+                                                for i in range(0, len(data), 4)])
+        else:
+            values = ctypes.create_string_buffer(bytes(data), max(len(data), 1))
+        self.xlib.XChangeProperty(self.display, window, prop, type_atom, format_bits,
+                                  PROP_MODE_REPLACE, values, count)
+
+    def answer(self, request, prop):
+        event = Event()
+        event.notify.type = SELECTION_NOTIFY
+        event.notify.requestor = request.requestor
+        event.notify.selection = request.selection
+        event.notify.target = request.target
+        event.notify.property = prop
+        event.notify.time = request.time
+        self.xlib.XSendEvent(self.display, request.requestor, 0, 0, ctypes.byref(event))
+        self.xlib.XFlush(self.display)
+
+    def answer_targets(self, request, names):
+        atoms = [self.atom("TARGETS")] + [self.atom(name) for name in names]
+        data = b"".join(a.to_bytes(4, "little") for a in atoms)
+        self.put(request.requestor, request.property, self.atom("ATOM"), data, 32)
+        self.answer(request, request.property)
+
+    def events(self):
+        event = Event()
+        while True:
+            self.xlib.XNextEvent(self.display, ctypes.byref(event))
+            yield event
+
+
+TEXT_FORMS = ["UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT"]
+
+
+def main():
+    mode, args = sys.argv[1], sys.argv[2:]
+    owner = Owner()
+    owner.own(owner.window)
+    print("ready", flush=True)
+    targets = owner.atom("TARGETS")
+    incr = None
+    for event in owner.events():
+        if event.type == PROPERTY_NOTIFY and incr is not None:
+            if event.property.window == incr[0] and event.property.atom == incr[1] and \
+                    event.property.state == PROPERTY_DELETE:
+                if incr[2] == 0:
+                    owner.put(incr[0], incr[1], owner.atom("UTF8_STRING"), b"x" * PIECE)
+                    owner.xlib.XSync(owner.display, 0)
+                    incr[2] = 1
+                else:
+                    os._exit(0)  # half-way, as a program that crashes
+            continue
+        if event.type != SELECTION_REQUEST:
+            continue
+        request = event.request
+        if mode == "serve":
+            target, data = args[0], bytes.fromhex(args[1])
+            type_name = args[2] if len(args) > 2 else target
+            if request.target == targets:
+                owner.answer_targets(request, [target])
+            elif request.target == owner.atom(target):
+                owner.put(request.requestor, request.property, owner.atom(type_name), data,
+                          32 if type_name == "INTEGER" else 8)
+                owner.answer(request, request.property)
+            else:
+                owner.answer(request, 0)
+        elif request.target == targets:
+            owner.answer_targets(request, TEXT_FORMS)
+        elif mode == "refuse":
+            owner.answer(request, 0)
+        elif mode == "stall":
+            pass
+        elif mode == "hand-on":
+            owner.own(owner.new_window())
+        elif mode == "die-mid-incr":
+            size = int(args[0])
+            owner.xlib.XSelectInput(owner.display, request.requestor, PROPERTY_CHANGE_MASK)
+            owner.put(request.requestor, request.property, owner.atom("INCR"),
+                      size.to_bytes(4, "little"), 32)
+            owner.answer(request, request.property)
+            incr = [request.requestor, request.property, 0]
+
+
+if __name__ == "__main__":
+    main()

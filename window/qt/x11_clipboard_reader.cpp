@@ -1,0 +1,422 @@
+#include "window/qt/x11_clipboard_reader.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "window/qt/x11_text_forms.h"
+
+namespace harumo::qt {
+
+namespace {
+
+using Outcome = ClipboardRead::Outcome;
+using std::chrono::milliseconds;
+
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> owned(Reply* reply) {
+    return ReplyPtr<Reply>{reply, &std::free};
+}
+
+// How often, while nothing arrives, the window gets to paint and the owner is looked for.
+constexpr milliseconds POLL_SLICE{20};
+constexpr milliseconds OWNER_CHECK{100};
+// A large property is fetched in pieces of this many bytes, so that the reply and the text are
+// never both whole in memory.
+constexpr std::uint32_t PIECE_BYTES = 4 * 1024 * 1024;
+
+ClipboardRead outcome(Outcome o) {
+    return ClipboardRead{o, {}};
+}
+
+}  // namespace
+
+struct X11ClipboardReader::Transfer {
+    milliseconds limit;
+    Clock::time_point deadline;
+    const WhileWaiting& whileWaiting;
+    xcb_window_t owner = XCB_NONE;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    Clock::time_point lastOwnerCheck = Clock::now();
+    Clock::time_point lastWhileWaiting = Clock::now();
+};
+
+std::unique_ptr<X11ClipboardReader> X11ClipboardReader::connect() {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    if (screens.rem == 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    const xcb_window_t window = xcb_generate_id(connection);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    return std::unique_ptr<X11ClipboardReader>{new X11ClipboardReader{connection, window}};
+}
+
+X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, xcb_window_t window)
+    : connection_{connection},
+      window_{window},
+      clipboard_{atom("CLIPBOARD")},
+      targets_{atom("TARGETS")},
+      incr_{atom("INCR")},
+      property_{atom("HARUMO_CLIPBOARD")} {
+}
+
+X11ClipboardReader::~X11ClipboardReader() {
+    xcb_destroy_window(connection_, window_);
+    xcb_disconnect(connection_);
+}
+
+xcb_atom_t X11ClipboardReader::atom(const char* name) {
+    const auto reply = owned(xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+const std::string& X11ClipboardReader::nameOf(xcb_atom_t atom) {
+    auto found = names_.find(atom);
+    if (found == names_.end()) {
+        const auto reply = owned(
+            xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
+        std::string name;
+        if (reply) {
+            name.assign(xcb_get_atom_name_name(reply.get()),
+                        static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+        }
+        found = names_.emplace(atom, std::move(name)).first;
+    }
+    return found->second;
+}
+
+ClipboardRead X11ClipboardReader::read(milliseconds limit, const WhileWaiting& whileWaiting) {
+    if (xcb_connection_has_error(connection_) != 0) {
+        return outcome(Outcome::Unavailable);
+    }
+    // Whatever a silent owner of an earlier paste sent late belongs to that paste.
+    while (xcb_generic_event_t* stale = xcb_poll_for_event(connection_)) {
+        std::free(stale);
+    }
+    Transfer transfer{limit, Clock::now() + limit, whileWaiting};
+    const auto owner = owned(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+    if (!owner) {
+        return outcome(Outcome::Unavailable);
+    }
+    if (owner->owner == XCB_NONE) {
+        return outcome(Outcome::NoText);
+    }
+    transfer.owner = owner->owner;
+    transfer.time = serverTime();
+    try {
+        return readFrom(transfer);
+    } catch (const std::bad_alloc&) {
+        xcb_delete_property(connection_, window_, property_);
+        xcb_flush(connection_);
+        return outcome(Outcome::OutOfMemory);
+    }
+}
+
+xcb_timestamp_t X11ClipboardReader::serverTime() {
+    // A requestor names the time of the click's moment; a zero-length change to a property of
+    // its own window is how it learns the server's clock.
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, property_, XCB_ATOM_STRING, 8,
+                        0, nullptr);
+    xcb_flush(connection_);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+        const auto eventOwned = owned(event);
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notify->window == window_ && notify->atom == property_) {
+                return notify->time;
+            }
+        }
+    }
+    return XCB_CURRENT_TIME;
+}
+
+ClipboardRead X11ClipboardReader::readFrom(Transfer& transfer) {
+    Wait wait = Wait::Arrived;
+    std::vector<xcb_atom_t> candidates = targetsOf(transfer, wait);
+    switch (wait) {
+        case Wait::Arrived:
+            break;
+        case Wait::TimedOut:
+            return outcome(Outcome::TimedOut);
+        case Wait::OwnerGone:
+            return outcome(Outcome::Refused);
+        case Wait::ConnectionLost:
+            return outcome(Outcome::Unavailable);
+    }
+    if (candidates.empty()) {
+        return outcome(Outcome::NoText);
+    }
+    // An owner that lists a form and then refuses it may still hand out another.
+    for (const xcb_atom_t target : candidates) {
+        ClipboardRead read = readTarget(target, transfer);
+        if (read.outcome != Outcome::Refused || transfer.owner == XCB_NONE) {
+            return read;
+        }
+    }
+    return outcome(Outcome::Refused);
+}
+
+std::vector<xcb_atom_t> X11ClipboardReader::targetsOf(Transfer& transfer, Wait& wait) {
+    xcb_atom_t property = XCB_NONE;
+    wait = convert(targets_, transfer, property);
+    if (wait != Wait::Arrived) {
+        return {};
+    }
+    std::vector<xcb_atom_t> listed;
+    if (property != XCB_NONE) {
+        const auto reply =
+            owned(xcb_get_property_reply(connection_,
+                                         xcb_get_property(connection_, 1, window_, property_,
+                                                          XCB_GET_PROPERTY_TYPE_ANY, 0, 64 * 1024),
+                                         nullptr));
+        if (reply && reply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+            listed.assign(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+        }
+    }
+    if (listed.empty()) {
+        // An owner that cannot list its targets is asked for the two forms that every X11
+        // program knows.
+        return {atom("UTF8_STRING"), XCB_ATOM_STRING};
+    }
+    // Ask for every unknown name at once: one round trip, not one per target.
+    std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
+    for (const xcb_atom_t target : listed) {
+        if (!names_.contains(target)) {
+            asked.emplace_back(target, xcb_get_atom_name(connection_, target));
+        }
+    }
+    for (const auto& [target, cookie] : asked) {
+        const auto reply = owned(xcb_get_atom_name_reply(connection_, cookie, nullptr));
+        names_[target] =
+            reply
+                ? std::string{xcb_get_atom_name_name(reply.get()),
+                              static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get()))}
+                : std::string{};
+    }
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    for (const xcb_atom_t target : listed) {
+        names.push_back(names_[target]);
+    }
+    std::vector<xcb_atom_t> chosen;
+    for (const std::size_t i : textTargetsByPreference(names)) {
+        chosen.push_back(listed[i]);
+    }
+    return chosen;
+}
+
+X11ClipboardReader::Wait X11ClipboardReader::convert(xcb_atom_t target, Transfer& transfer,
+                                                     xcb_atom_t& property) {
+    xcb_delete_property(connection_, window_, property_);
+    xcb_convert_selection(connection_, window_, clipboard_, target, property_, transfer.time);
+    xcb_flush(connection_);
+    return awaitEvent(
+        [&](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7F) != XCB_SELECTION_NOTIFY) {
+                return false;
+            }
+            const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
+            // The owner echoes the request's time; an answer to an earlier request is not this.
+            if (notify.requestor != window_ || notify.selection != clipboard_ ||
+                notify.target != target ||
+                (notify.time != transfer.time && notify.time != XCB_CURRENT_TIME)) {
+                return false;
+            }
+            property = notify.property;
+            return true;
+        },
+        transfer);
+}
+
+ClipboardRead X11ClipboardReader::readTarget(xcb_atom_t target, Transfer& transfer) {
+    xcb_atom_t property = XCB_NONE;
+    switch (convert(target, transfer, property)) {
+        case Wait::Arrived:
+            break;
+        case Wait::TimedOut:
+            return outcome(Outcome::TimedOut);
+        case Wait::OwnerGone:
+            transfer.owner = XCB_NONE;
+            return outcome(Outcome::Refused);
+        case Wait::ConnectionLost:
+            return outcome(Outcome::Unavailable);
+    }
+    if (property == XCB_NONE) {
+        return outcome(Outcome::Refused);
+    }
+    // First only the type and the size; the bytes follow in pieces.
+    const auto head = owned(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+        nullptr));
+    if (!head || head->type == XCB_NONE) {
+        return outcome(Outcome::Refused);
+    }
+    if (head->type == incr_) {
+        std::size_t sizeHint = 0;
+        if (head->format == 32 && xcb_get_property_value_length(head.get()) >= 4) {
+            sizeHint = *static_cast<const std::uint32_t*>(xcb_get_property_value(head.get()));
+        }
+        return readIncrementally(sizeHint, transfer);
+    }
+    const std::size_t size =
+        static_cast<std::size_t>(xcb_get_property_value_length(head.get())) + head->bytes_after;
+    return readProperty(head->format == 8 ? head->type : XCB_NONE, size);
+}
+
+ClipboardRead X11ClipboardReader::readProperty(xcb_atom_t type, std::size_t size) {
+    const std::optional<TextForm> form = type != XCB_NONE ? textFormOf(nameOf(type)) : std::nullopt;
+    if (!form) {
+        xcb_delete_property(connection_, window_, property_);
+        xcb_flush(connection_);
+        return outcome(Outcome::NotText);
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    for (std::uint32_t offset = 0;;) {
+        const auto piece = owned(xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, window_, property_, type, offset / 4, PIECE_BYTES / 4),
+            nullptr));
+        if (!piece || piece->type != type) {
+            return outcome(Outcome::Refused);  // taken away or changed under the read
+        }
+        const int length = xcb_get_property_value_length(piece.get());
+        bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())),
+                     static_cast<std::size_t>(length));
+        if (piece->bytes_after == 0 || length == 0) {
+            break;
+        }
+        offset += static_cast<std::uint32_t>(length);
+    }
+    xcb_delete_property(connection_, window_, property_);
+    xcb_flush(connection_);
+    return ClipboardRead{Outcome::Text, utf8FromForm(*form, std::move(bytes))};
+}
+
+ClipboardRead X11ClipboardReader::readIncrementally(std::size_t sizeHint, Transfer& transfer) {
+    std::string bytes;
+    bytes.reserve(sizeHint);
+    xcb_atom_t type = XCB_NONE;
+    bool typeIsText = true;
+    // Deleting the INCR property asks for the first piece.
+    xcb_delete_property(connection_, window_, property_);
+    xcb_flush(connection_);
+    for (;;) {
+        const Wait wait = awaitEvent(
+            [&](const xcb_generic_event_t& event) {
+                if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+                    return false;
+                }
+                const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+                return notify.window == window_ && notify.atom == property_ &&
+                       notify.state == XCB_PROPERTY_NEW_VALUE;
+            },
+            transfer);
+        switch (wait) {
+            case Wait::Arrived:
+                break;
+            case Wait::TimedOut:
+                return outcome(Outcome::TimedOut);
+            case Wait::OwnerGone:
+                transfer.owner = XCB_NONE;
+                return outcome(Outcome::Refused);
+            case Wait::ConnectionLost:
+                return outcome(Outcome::Unavailable);
+        }
+        // Deleting the piece once read asks for the next one.
+        const auto piece = owned(
+            xcb_get_property_reply(connection_,
+                                   xcb_get_property(connection_, 1, window_, property_,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                                   nullptr));
+        xcb_flush(connection_);
+        if (!piece) {
+            return outcome(Outcome::Refused);
+        }
+        const int length = xcb_get_property_value_length(piece.get());
+        if (length == 0) {
+            break;  // the end
+        }
+        if (type == XCB_NONE) {
+            type = piece->type;
+            typeIsText = piece->format == 8 && textFormOf(nameOf(type)).has_value();
+        }
+        if (typeIsText) {
+            bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())),
+                         static_cast<std::size_t>(length));
+        }
+        // An owner that keeps sending is answering: the time allowed runs from its last piece.
+        transfer.deadline = std::max(transfer.deadline, Clock::now() + transfer.limit);
+    }
+    if (!typeIsText || type == XCB_NONE) {
+        return outcome(type == XCB_NONE ? Outcome::Text : Outcome::NotText);
+    }
+    return ClipboardRead{Outcome::Text, utf8FromForm(*textFormOf(nameOf(type)), std::move(bytes))};
+}
+
+X11ClipboardReader::Wait X11ClipboardReader::awaitEvent(
+    const std::function<bool(const xcb_generic_event_t&)>& wanted, Transfer& transfer) {
+    const int fd = xcb_get_file_descriptor(connection_);
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            const auto eventOwned = owned(event);
+            if (wanted(*event)) {
+                return Wait::Arrived;
+            }
+        }
+        if (xcb_connection_has_error(connection_) != 0) {
+            return Wait::ConnectionLost;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= transfer.deadline) {
+            return Wait::TimedOut;
+        }
+        if (now - transfer.lastOwnerCheck >= OWNER_CHECK) {
+            transfer.lastOwnerCheck = now;
+            // An owner that died, or gave the clipboard to another program, will not answer.
+            const auto owner = owned(xcb_get_selection_owner_reply(
+                connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+            if (owner && owner->owner != transfer.owner) {
+                return Wait::OwnerGone;
+            }
+            continue;  // the reply may have brought events with it
+        }
+        if (now - transfer.lastWhileWaiting >= POLL_SLICE && transfer.whileWaiting) {
+            transfer.whileWaiting();
+            transfer.lastWhileWaiting = Clock::now();
+        }
+        const auto left = std::chrono::duration_cast<milliseconds>(transfer.deadline - now);
+        pollfd readable{fd, POLLIN, 0};
+        ::poll(&readable, 1,
+               static_cast<int>(std::clamp(left, milliseconds{1}, POLL_SLICE).count()));
+    }
+}
+
+}  // namespace harumo::qt

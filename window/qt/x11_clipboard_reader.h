@@ -1,0 +1,62 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "window/window_ui.h"
+
+namespace harumo::qt {
+
+// Reads the X11 CLIPBOARD selection itself, on a connection and a window of its own, because Qt
+// reports an owner that refused, stalled or died, data that is no text, and an empty clipboard
+// all alike. It asks the owner for its targets first, takes the best text form offered, follows
+// incremental (INCR) transfers, and gives up when the owner goes away or when the time allowed
+// for the whole read is over.
+class X11ClipboardReader {
+public:
+    // Called often while the owner is awaited, so that the window keeps painting.
+    using WhileWaiting = std::function<void()>;
+
+    // Nothing where there is no X display to connect to.
+    static std::unique_ptr<X11ClipboardReader> connect();
+    ~X11ClipboardReader();
+    X11ClipboardReader(const X11ClipboardReader&) = delete;
+    X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
+
+    ClipboardRead read(std::chrono::milliseconds limit, const WhileWaiting& whileWaiting);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class Wait { Arrived, TimedOut, OwnerGone, ConnectionLost };
+    struct Transfer;
+
+    X11ClipboardReader(xcb_connection_t* connection, xcb_window_t window);
+
+    ClipboardRead readFrom(Transfer& transfer);
+    std::vector<xcb_atom_t> targetsOf(Transfer& transfer, Wait& wait);
+    ClipboardRead readTarget(xcb_atom_t target, Transfer& transfer);
+    ClipboardRead readIncrementally(std::size_t sizeHint, Transfer& transfer);
+    ClipboardRead readProperty(xcb_atom_t type, std::size_t size);
+    Wait convert(xcb_atom_t target, Transfer& transfer, xcb_atom_t& property);
+    Wait awaitEvent(const std::function<bool(const xcb_generic_event_t&)>& wanted,
+                    Transfer& transfer);
+    xcb_timestamp_t serverTime();
+    const std::string& nameOf(xcb_atom_t atom);
+    xcb_atom_t atom(const char* name);
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    xcb_atom_t clipboard_;
+    xcb_atom_t targets_;
+    xcb_atom_t incr_;
+    xcb_atom_t property_;
+    std::unordered_map<xcb_atom_t, std::string> names_;
+};
+
+}  // namespace harumo::qt
