@@ -121,14 +121,13 @@ int main(int argc, char** argv) {
                      [&form] { form.closeFrom(harumo::CloseOrigin::SessionEnd); });
 
     // A handler that failed leaves the program in no state to go on, but the slots the user
-    // filled are still worth keeping: they are saved as at the end of a session, then it ends.
-    app.onHandlerFailure([&form](std::string_view what) {
-        form.reportOnConsole("harumo: " + std::string{what});
-        form.closeFrom(harumo::CloseOrigin::SessionEnd);
-    });
+    // filled are still worth keeping.
+    app.onHandlerFailure([&form](std::string_view what) { form.closeAfterFailure(what); });
 
     const OpenFormGuard guard{form};
-    form.start();
+    if (!form.start()) {
+        return EXIT_SUCCESS;
+    }
     const int code = QApplication::exec();
     return app.failed() ? EXIT_FAILURE : code;
 }

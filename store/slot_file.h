@@ -38,6 +38,8 @@ public:
     const std::optional<WindowPosition>& windowPosition() const { return windowPosition_; }
 
     const std::filesystem::path& path() const { return path_; }
+    // The file could not be read at start: every save refuses to replace it, whatever happens.
+    bool refusesSaving() const { return !refusal_.empty(); }
 
 private:
     Result loadFromFile(SlotBoard& board);

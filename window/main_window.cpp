@@ -1,5 +1,8 @@
 #include "window/main_window.h"
 
+#include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,30 +17,68 @@ std::string unsavedSlotsReport(std::string_view path, std::string_view reason) {
 MainWindow::MainWindow(WindowUi& ui, SlotFile file)
     : ui_{ui},
       file_{std::move(file)},
-      clipboard_{ui, board_, [this](SlotIndex n) { paintRow(n); }},
+      clipboard_{ui, board_,
+                 [this](SlotIndex n) {
+                     paintRow(n);
+                     onBoardChanged();
+                 }},
       hints_{ui},
-      tray_{ui} {
+      tray_{ui},
+      saves_{
+          SaveScheduler::Requests{[this](SaveScheduler::Delay delay) { ui_.startSaveTimer(delay); },
+                                  [this] { startBackgroundSave(); }}} {
 }
 
 void MainWindow::onLoad() {
     ui_.setTopmost(Topmost::On);
-    // A file that exists but cannot be read leaves the board empty; saving then refuses to
-    // replace it and says why, so the user hears of it at close, when it matters.
-    static_cast<void>(file_.loadSlots(board_));
+    loadUntilSettled();
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         paintRow(n);
     }
 }
 
+// A file that exists but cannot be read is said now, while the user can still do something
+// about it; going on leaves the board empty and the file untouched (saving refuses to replace it).
+void MainWindow::loadUntilSettled() {
+    for (;;) {
+        const Result loaded = file_.loadSlots(board_);
+        if (loaded.ok()) {
+            return;
+        }
+        unsavedReport_ = "harumo: " + displayPath(file_.path()) +
+                         " could not be read and was left as it was: " + loaded.reason();
+        asking_ = Question::Load;
+        const LoadFailureChoice choice =
+            ui_.askAfterFailedLoad(displayPath(file_.path()), loaded.reason());
+        asking_ = Question::None;
+        if (closed_) {
+            return;  // the program was ended meanwhile
+        }
+        switch (choice) {
+            case LoadFailureChoice::TryAgain:
+                continue;
+            case LoadFailureChoice::GoOnEmpty:
+                return;
+        }
+    }
+}
+
 AfterClose MainWindow::onCloseRequest(CloseOrigin origin) {
     if (closed_) {
-        return AfterClose::Quit;
+        return AfterClose::AlreadyClosed;
     }
-    if (asking_) {
+    if (asking_ != Question::None) {
         return onCloseRequestWhileAsking(origin);
     }
+    return closeOnce(origin);
+}
+
+AfterClose MainWindow::closeOnce(CloseOrigin origin) {
     tray_.onClose();
     ui_.setTopmost(Topmost::Off);
+    // The close saves the whole board itself, after the save under way, whose file it shares.
+    saves_.hold();
+    static_cast<void>(collectBackgroundSave());
     const AfterClose after = saveUntilSettled(origin);
     switch (after) {
         case AfterClose::Quit:
@@ -46,13 +87,16 @@ AfterClose MainWindow::onCloseRequest(CloseOrigin origin) {
         case AfterClose::KeepRunning:
             ui_.setTopmost(Topmost::On);
             tray_.onCloseCancelled();
+            saves_.release();
             break;
+        case AfterClose::AlreadyClosed:
+            break;  // ended while the user was asked
     }
     return after;
 }
 
-// The question about a failed save runs the toolkit's event loop, which can hand over another
-// close request. One that nobody can wait for ends the program now, without saving again.
+// A question runs the toolkit's event loop, which can hand over another close request. One that
+// nobody can wait for ends the program now, without saving again.
 AfterClose MainWindow::onCloseRequestWhileAsking(CloseOrigin origin) {
     switch (origin) {
         case CloseOrigin::User:
@@ -63,34 +107,51 @@ AfterClose MainWindow::onCloseRequestWhileAsking(CloseOrigin origin) {
     }
     ui_.reportOnConsole(unsavedReport_);
     closed_ = true;
+    ui_.abandonQuestion();
     return AfterClose::Quit;
 }
 
 AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
+    Result saved = file_.saveSlots(board_);
+    std::string path = displayPath(file_.path());
     for (;;) {
-        const Result saved = file_.saveSlots(board_);
         if (saved.ok()) {
             return AfterClose::Quit;
         }
-        const std::string path = displayPath(file_.path());
+        unsavedReport_ = unsavedSlotsReport(path, saved.reason());
         switch (origin) {
             case CloseOrigin::User:
                 break;
             case CloseOrigin::Signal:
             case CloseOrigin::SessionEnd:
-                ui_.reportOnConsole(unsavedSlotsReport(path, saved.reason()));
+                ui_.reportOnConsole(unsavedReport_);
                 return AfterClose::Quit;
         }
-        unsavedReport_ = unsavedSlotsReport(path, saved.reason());
-        asking_ = true;
-        const SaveFailureChoice choice = ui_.askAfterFailedSave(path, saved.reason());
-        asking_ = false;
+        // Retrying a file that is refused for good would only fail again the same way.
+        const SaveRetry retry =
+            file_.refusesSaving() ? SaveRetry::SaveElsewhere : SaveRetry::TryAgain;
+        asking_ = Question::Save;
+        const SaveFailureChoice choice = ui_.askAfterFailedSave(path, saved.reason(), retry);
+        std::optional<std::filesystem::path> other;
+        if (choice == SaveFailureChoice::SaveElsewhere && !closed_) {
+            other = ui_.askOtherSlotFile();
+        }
+        asking_ = Question::None;
         if (closed_) {
-            return AfterClose::Quit;  // a request that could not wait ended it meanwhile
+            return AfterClose::AlreadyClosed;  // a request that could not wait ended it meanwhile
         }
         switch (choice) {
             case SaveFailureChoice::TryAgain:
+                saved = file_.saveSlots(board_);
+                path = displayPath(file_.path());
                 continue;
+            case SaveFailureChoice::SaveElsewhere:
+                if (other) {
+                    SlotFile elsewhere{*other};
+                    saved = elsewhere.saveSlots(board_);
+                    path = displayPath(*other);
+                }
+                continue;  // cancelled: the same question again
             case SaveFailureChoice::QuitWithoutSaving:
                 return AfterClose::Quit;
             case SaveFailureChoice::KeepRunning:
@@ -108,9 +169,58 @@ ShowOutcome MainWindow::onShowRequest() {
     return ShowOutcome::Shown;
 }
 
+void MainWindow::onHandlerFailure(std::string_view what) {
+    ui_.reportOnConsole("harumo: " + std::string{what});
+    // The slots the user filled are worth more than the handler that failed: they are saved as
+    // at a shutdown, without a question.
+    try {
+        static_cast<void>(onCloseRequest(CloseOrigin::SessionEnd));
+    } catch (const std::exception& error) {
+        ui_.reportOnConsole("harumo: the slots were not saved: " + std::string{error.what()});
+    } catch (...) {
+        ui_.reportOnConsole("harumo: the slots were not saved");
+    }
+}
+
+void MainWindow::onSaveTimer() {
+    if (!closed_) {
+        saves_.onTimer();
+    }
+}
+
+void MainWindow::startBackgroundSave() {
+    // The copy shares the slots' texts; the save writes the board as it is now.
+    background_.start(file_, board_, [this] { ui_.postSaveFinished(); });
+}
+
+void MainWindow::onSaveFinished() {
+    const std::optional<Result> outcome = collectBackgroundSave();
+    if (!outcome) {
+        return;  // the close already waited for it
+    }
+    if (outcome->ok()) {
+        problemShown_ = false;
+        return;
+    }
+    // Said once, however many saves fail the same way; the next change and the close try again.
+    if (!problemShown_) {
+        problemShown_ = true;
+        ui_.showSaveProblem(displayPath(file_.path()), outcome->reason());
+    }
+}
+
+std::optional<Result> MainWindow::collectBackgroundSave() {
+    std::optional<Result> outcome = background_.finish();
+    if (outcome) {
+        saves_.onSaveFinished();
+    }
+    return outcome;
+}
+
 void MainWindow::onLockClick(SlotIndex n) {
     board_.cycleLock(n);
     paintRow(n);
+    onBoardChanged();
 }
 
 void MainWindow::paintRow(SlotIndex n) {

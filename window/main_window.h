@@ -5,7 +5,9 @@
 
 #include "store/slot_board.h"
 #include "store/slot_file.h"
+#include "window/background_save.h"
 #include "window/clipboard_exchange.h"
+#include "window/save_scheduler.h"
 #include "window/title_hints.h"
 #include "window/tray_hider.h"
 #include "window/window_ui.h"
@@ -21,7 +23,11 @@ enum class CloseOrigin {
     SessionEnd,  // log-off or shutdown
 };
 
-enum class AfterClose { Quit, KeepRunning };
+enum class AfterClose {
+    Quit,           // the close is done: end the program
+    KeepRunning,    // the user chose to stay
+    AlreadyClosed,  // an earlier request closed it; nothing more to do
+};
 
 // What a program running on a slot file answers when the user starts it again.
 enum class ShowOutcome {
@@ -41,9 +47,19 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     void onLoad();  // before the window is first shown: topmost, load, paint every row
-    AfterClose onCloseRequest(CloseOrigin origin);  // tray icon off, topmost off, save; once
+    // Tray icon off, topmost off, wait for a save in the background, save. Answers Quit once.
+    AfterClose onCloseRequest(CloseOrigin origin);
+    bool closed() const { return closed_; }
+    // A handler failed: the reason goes to the console and the slots are saved as at the end of
+    // a session; the toolkit then ends the program.
+    void onHandlerFailure(std::string_view what);
+
+    void onSaveTimer();     // the timer asked for by WindowUi::startSaveTimer ran out
+    void onSaveFinished();  // a background save posted its end (WindowUi::postSaveFinished)
 
     void onLockClick(SlotIndex n);
+    // Anything that changed the board: it is saved within about two seconds.
+    void onBoardChanged() { saves_.onChange(); }
     void onCopyClick(SlotIndex n) { clipboard_.onCopyClick(n); }
     void onPasteClick(SlotIndex n) { clipboard_.onPasteClick(n); }
     void onButtonHover(ButtonKind kind) { hints_.onButtonHover(kind); }
@@ -57,11 +73,16 @@ public:
 
     void paintRow(SlotIndex n);
     const SlotBoard& board() const { return board_; }
-    const SlotFile& slotFile() const { return file_; }
 
 private:
+    enum class Question { None, Load, Save };
+
+    void loadUntilSettled();
+    AfterClose closeOnce(CloseOrigin origin);
     AfterClose saveUntilSettled(CloseOrigin origin);
     AfterClose onCloseRequestWhileAsking(CloseOrigin origin);
+    void startBackgroundSave();
+    std::optional<Result> collectBackgroundSave();
 
     WindowUi& ui_;
     SlotFile file_;
@@ -69,9 +90,13 @@ private:
     ClipboardExchange clipboard_;
     TitleHints hints_;
     TrayHider tray_;
+    SaveScheduler saves_;
+    BackgroundSave background_;  // after board_ and file_, which a running save reads
+    // A background save's failure was said, and none has succeeded since.
+    bool problemShown_ = false;
     bool closed_ = false;
-    bool asking_ = false;        // a failed save is waiting for the user's answer
-    std::string unsavedReport_;  // what that failure says where nobody can be asked
+    Question asking_ = Question::None;  // a question is waiting for the user's answer
+    std::string unsavedReport_;         // what a failed save says where nobody can be asked
 };
 
 }  // namespace harumo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +40,11 @@ struct ClipboardRead {
 
 enum class TrayIcon { Shown, NotShown };
 
-enum class SaveFailureChoice { TryAgain, QuitWithoutSaving, KeepRunning };
+enum class SaveFailureChoice { TryAgain, SaveElsewhere, QuitWithoutSaving, KeepRunning };
+// The way a failed save can still succeed: again to its own file, or only to another one, where
+// the file is refused for good (it could not be read at start, so it must not be replaced).
+enum class SaveRetry { TryAgain, SaveElsewhere };
+enum class LoadFailureChoice { TryAgain, GoOnEmpty };
 
 // The requests the window's behaviour makes of a toolkit. Each toolkit builds the controls in its
 // own constructor and forwards their events to MainWindow; this is the way back. Texts are UTF-8.
@@ -59,11 +66,27 @@ public:
     virtual void beep() = 0;
     virtual void runPendingEvents() = 0;  // one pass of the event queue
 
-    // A save failed and a person is there to answer.
-    virtual SaveFailureChoice askAfterFailedSave(std::string_view path,
+    // The slot file exists but could not be read at start: try again, or go on with empty slots.
+    virtual LoadFailureChoice askAfterFailedLoad(std::string_view path,
                                                  std::string_view reason) = 0;
+    // A save failed and a person is there to answer. Offers retry, quitting without saving and
+    // keeping the program running.
+    virtual SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason,
+                                                 SaveRetry retry) = 0;
+    // The standard dialog for a file to save the slots to instead; nothing when cancelled.
+    virtual std::optional<std::filesystem::path> askOtherSlotFile() = 0;
+    // The program is ending while one of the questions above is open: close it unanswered.
+    virtual void abandonQuestion() = 0;
+    // A save in the background failed: say so without a question and without stopping anyone.
+    virtual void showSaveProblem(std::string_view path, std::string_view reason) = 0;
     // A save failed where nobody can be asked (a signal, the end of the session).
     virtual void reportOnConsole(std::string_view message) = 0;
+
+    // Calls MainWindow::onSaveTimer once, after the delay; a new request replaces a running one.
+    virtual void startSaveTimer(std::chrono::milliseconds delay) = 0;
+    // Called on the thread of a background save when it is done: has MainWindow::onSaveFinished
+    // run on the window's own thread. Must be safe to call from any thread.
+    virtual void postSaveFinished() = 0;
 
 protected:
     ~WindowUi() = default;

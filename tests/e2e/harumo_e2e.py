@@ -499,7 +499,7 @@ def case_failed_save_asks(ctx):
             harumo.click("ComC", 0)
             harumo.wait_row_colour(0, RED)
             harumo.close_box()
-            dialog = desktop.wait_window(name="保存できません", pid=harumo.process.pid)
+            dialog = desktop.wait_window(name="cannot save", pid=harumo.process.pid)
             if choice == "keep running":
                 desktop.key("Escape")
                 wait_until(lambda: not desktop.viewable(dialog), "the dialog to go")
@@ -530,8 +530,8 @@ def make_writable(folder):
 
 
 def case_failed_save_unattended(ctx):
-    """An unreadable slot file is left as it was, and a signal that ends the program then leaves
-    the reason on standard error, where nobody can be asked."""
+    """An unreadable slot file is said at start and left as it was; a signal that ends the
+    program while it asks leaves the reason on standard error, where it can still be read."""
     with ctx.desktop() as desktop:
         folder = ctx.folder("unreadable")
         os.chown(folder, NOBODY, NOBODY)
@@ -539,13 +539,12 @@ def case_failed_save_unattended(ctx):
         write_slot_file(slot_file, {"K0": "Rsecret"})
         os.chmod(slot_file, 0o600)
         before = open(slot_file, "rb").read()
-        harumo = ctx.start(desktop, folder, user=NOBODY)
-        check(harumo.row_colour(0) == GREY, "an unreadable file was read")
-        harumo.click("ComC", 1)
-        harumo.wait_row_colour(1, RED)
-        harumo.process.send_signal(signal.SIGTERM)
-        check(harumo.wait_exit() == 0, "exit code")
-        err = desktop.output(harumo.process)
+        program = copy_program(ctx.executable, folder)
+        process = desktop.start([program], cwd=folder, user=NOBODY, log_name="harumo")
+        desktop.wait_window(name="cannot read", pid=process.pid, timeout=START_TIMEOUT)
+        process.send_signal(signal.SIGTERM)
+        check(process.wait(timeout=15) == 0, "exit code")
+        err = desktop.output(process)
         check(slot_file in err, f"standard error: {err!r}")
         check(open(slot_file, "rb").read() == before, "the unreadable file was changed")
 

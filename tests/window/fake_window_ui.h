@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
@@ -28,6 +30,14 @@ public:
     bool desktopHasTray = true;
     std::deque<SaveFailureChoice> answersAfterFailedSave;
     std::vector<std::string> failedSaveQuestions;
+    std::vector<SaveRetry> offeredRetries;
+    std::deque<LoadFailureChoice> answersAfterFailedLoad;
+    std::vector<std::string> failedLoadQuestions;
+    std::deque<std::optional<std::filesystem::path>> otherSlotFiles;  // the save dialog's answers
+    int abandonedQuestions = 0;
+    std::vector<std::string> saveProblems;  // shown without a question
+    std::vector<std::chrono::milliseconds> saveTimers;
+    std::atomic<int> savesFinished{0};  // posted from the save's own thread
     std::vector<std::string> consoleMessages;
     // Runs while the question about a failed save is open, as the toolkit's event loop would.
     std::function<void()> whileAsked;
@@ -78,8 +88,23 @@ public:
         calls.push_back("beep");
     }
     void runPendingEvents() override { calls.push_back("pending events"); }
-    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) override {
+    LoadFailureChoice askAfterFailedLoad(std::string_view path, std::string_view reason) override {
+        failedLoadQuestions.push_back(std::string{path} + " | " + std::string{reason});
+        calls.push_back("ask after failed load");
+        if (whileAsked) {
+            std::exchange(whileAsked, nullptr)();
+        }
+        LoadFailureChoice answer = LoadFailureChoice::GoOnEmpty;
+        if (!answersAfterFailedLoad.empty()) {
+            answer = answersAfterFailedLoad.front();
+            answersAfterFailedLoad.pop_front();
+        }
+        return answer;
+    }
+    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason,
+                                         SaveRetry retry) override {
         failedSaveQuestions.push_back(std::string{path} + " | " + std::string{reason});
+        offeredRetries.push_back(retry);
         calls.push_back("ask after failed save");
         if (whileAsked) {
             std::exchange(whileAsked, nullptr)();
@@ -91,6 +116,28 @@ public:
         }
         return answer;
     }
+    std::optional<std::filesystem::path> askOtherSlotFile() override {
+        calls.push_back("ask other slot file");
+        std::optional<std::filesystem::path> answer;
+        if (!otherSlotFiles.empty()) {
+            answer = otherSlotFiles.front();
+            otherSlotFiles.pop_front();
+        }
+        return answer;
+    }
+    void abandonQuestion() override {
+        ++abandonedQuestions;
+        calls.push_back("abandon question");
+    }
+    void showSaveProblem(std::string_view path, std::string_view reason) override {
+        saveProblems.push_back(std::string{path} + " | " + std::string{reason});
+        calls.push_back("save problem");
+    }
+    void startSaveTimer(std::chrono::milliseconds delay) override {
+        saveTimers.push_back(delay);
+        calls.push_back("save timer");
+    }
+    void postSaveFinished() override { ++savesFinished; }
     void reportOnConsole(std::string_view message) override {
         consoleMessages.emplace_back(message);
         calls.push_back("console");

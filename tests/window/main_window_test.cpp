@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/window/window_fixture.h"
 
@@ -30,6 +35,7 @@ TEST_F(MainWindowTest, FirstStartWithoutAFileShowsTwentyEmptyUnlockedRows) {
 }
 
 TEST_F(MainWindowTest, LockButtonCyclesRedGreenGreyAndRepaintsOnlyItsRow) {
+    // The first press asks for a save; the others come while it is still due.
     start();
     const RowLook expected[] = {
         {"R", COLOR_RED, false, ""},
@@ -37,24 +43,80 @@ TEST_F(MainWindowTest, LockButtonCyclesRedGreenGreyAndRepaintsOnlyItsRow) {
         {"C", COLOR_NORMAL, true, ""},
     };
     for (const RowLook& look : expected) {
+        const bool first = &look == &expected[0];
         ui.calls.clear();
         window->onLockClick(4);
-        EXPECT_EQ(ui.calls, (std::vector<std::string>{"row 4"}));
+        EXPECT_EQ(ui.calls, first ? (std::vector<std::string>{"row 4", "save timer"})
+                                  : (std::vector<std::string>{"row 4"}));
         EXPECT_EQ(ui.rows[4], look);
     }
 }
 
-TEST_F(MainWindowTest, NothingReachesTheFileBeforeClose) {
+// Every change is saved soon, in the background, so that a kill loses at most the last seconds.
+TEST_F(MainWindowTest, EveryChangeIsSavedSoonWithoutTheClose) {
+    const struct {
+        const char* name;
+        std::function<void(MainWindow&, FakeWindowUi&)> change;
+        LockState lock;
+        std::string text;
+    } cases[] = {
+        {"lock", [](MainWindow& w, FakeWindowUi&) { w.onLockClick(3); }, LockState::LockedRed, ""},
+        {"paste",
+         [](MainWindow& w, FakeWindowUi& fake) {
+             fake.clipboard = {ClipboardRead::Outcome::Text, "pasted"};
+             w.onPasteClick(3);
+         },
+         LockState::Unlocked, "pasted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(iniPath());
+        FakeWindowUi fake;
+        MainWindow changed{fake, SlotFile{iniPath()}};
+        changed.onLoad();
+        c.change(changed, fake);
+        ASSERT_EQ(fake.saveTimers,
+                  (std::vector<std::chrono::milliseconds>{SaveScheduler::SAVE_DELAY}));
+        EXPECT_FALSE(std::filesystem::exists(iniPath())) << "saved before the timer ran out";
+        runBackgroundSave(changed, fake);
+        const SlotBoard saved = reload();
+        EXPECT_EQ(saved.lockState(3), c.lock);
+        EXPECT_EQ(saved.text(3), c.text);
+        EXPECT_TRUE(fake.saveProblems.empty());
+    }
+}
+
+TEST_F(MainWindowTest, ACopyOrARefusedPasteChangesNothingAndAsksForNoSave) {
+    startWith("[DATA]\r\nK0=Rkept\r\n");
+    window->onCopyClick(0);
+    window->onPasteClick(0);  // locked
+    ui.clipboard = {ClipboardRead::Outcome::Unavailable, {}};
+    window->onPasteClick(1);
+    EXPECT_TRUE(ui.saveTimers.empty());
+}
+
+// The close must not write beside a save under way, nor miss what changed after it began.
+TEST_F(MainWindowTest, TheCloseWaitsForASaveUnderWayAndSavesTheLatestBoard) {
     start();
-    window->onLockClick(0);
-    EXPECT_FALSE(std::filesystem::exists(iniPath()));
+    window->onLockClick(3);
+    const int before = ui.savesFinished;
+    window->onSaveTimer();  // the save starts on its thread
+    window->onLockClick(3);
+    EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    EXPECT_EQ(reload().lockState(3), LockState::LockedGreen);
+    waitForSaveEnd(ui, before);
+    window->onSaveFinished();  // its end, delivered after the close: nothing more happens
+    window->onSaveTimer();
+    EXPECT_EQ(reload().lockState(3), LockState::LockedGreen);
+    EXPECT_TRUE(ui.saveProblems.empty());
 }
 
 TEST_F(MainWindowTest, CloseRemovesTheIconLeavesTheTopThenSaves) {
     start();
     window->onLockClick(3);
     EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
-    EXPECT_EQ(ui.calls, (std::vector<std::string>{"row 3", "tray icon delete", "topmost off"}));
+    EXPECT_EQ(ui.calls,
+              (std::vector<std::string>{"row 3", "save timer", "tray icon delete", "topmost off"}));
 
     SlotBoard reloaded;
     ASSERT_TRUE(SlotFile{iniPath()}.loadSlots(reloaded).ok());
@@ -66,7 +128,7 @@ TEST_F(MainWindowTest, CloseRunsOnceWhateverAsksForIt) {
     EXPECT_EQ(window->onCloseRequest(CloseOrigin::Signal), AfterClose::Quit);
     std::filesystem::remove(iniPath());
     ui.calls.clear();
-    EXPECT_EQ(window->onCloseRequest(CloseOrigin::SessionEnd), AfterClose::Quit);
+    EXPECT_EQ(window->onCloseRequest(CloseOrigin::SessionEnd), AfterClose::AlreadyClosed);
     EXPECT_TRUE(ui.calls.empty());
     EXPECT_FALSE(std::filesystem::exists(iniPath()));
 }
@@ -157,12 +219,13 @@ TEST_F(FailedSaveTest, ARequestThatCannotWaitEndsTheProgramWhileTheUserIsAsked) 
         askedUi.whileAsked = [&] { nested = closing.onCloseRequest(origin); };
         askedUi.answersAfterFailedSave = {SaveFailureChoice::TryAgain};
 
-        EXPECT_EQ(closing.onCloseRequest(CloseOrigin::User), AfterClose::Quit);
-        EXPECT_EQ(nested, AfterClose::Quit);
+        EXPECT_EQ(closing.onCloseRequest(CloseOrigin::User), AfterClose::AlreadyClosed);
+        EXPECT_EQ(nested, AfterClose::Quit) << "the request that ended it is the one to quit";
+        EXPECT_EQ(askedUi.abandonedQuestions, 1);
         EXPECT_EQ(askedUi.failedSaveQuestions.size(), 1u);  // no second try after the end
         ASSERT_EQ(askedUi.consoleMessages.size(), 1u);
         EXPECT_NE(askedUi.consoleMessages[0].find("not-a-folder"), std::string::npos);
-        EXPECT_EQ(closing.onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+        EXPECT_EQ(closing.onCloseRequest(CloseOrigin::User), AfterClose::AlreadyClosed);
         EXPECT_EQ(askedUi.failedSaveQuestions.size(), 1u);
     }
 }
@@ -197,13 +260,132 @@ TEST_F(FailedSaveTest, KeepingTheProgramRunningFromTheTrayBringsTheIconBack) {
     }
 }
 
-TEST_F(MainWindowTest, AnUnreadableFileIsLeftAloneAndTheUserToldWhyAtClose) {
-    std::filesystem::create_directory(iniPath());  // exists, cannot be read as a file
+// A save that fails in the background blocks nothing: said once, without a question; the board
+// is kept, and the next change and the close try again.
+TEST_F(FailedSaveTest, ABackgroundSaveThatFailsIsSaidOnceAndTriedAgainLater) {
+    window->onLockClick(0);
+    runBackgroundSave();
+    ASSERT_EQ(ui.saveProblems.size(), 1u);
+    EXPECT_NE(ui.saveProblems[0].find("not-a-folder"), std::string::npos);
+    EXPECT_TRUE(ui.failedSaveQuestions.empty());
+    EXPECT_EQ(board().lockState(0), LockState::LockedRed);
+
+    ui.saveTimers.clear();
+    window->onLockClick(0);
+    ASSERT_EQ(ui.saveTimers.size(), 1u) << "the next change tries again";
+    runBackgroundSave();
+    EXPECT_EQ(ui.saveProblems.size(), 1u) << "the same failure is not said twice";
+
+    EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    EXPECT_EQ(ui.failedSaveQuestions.size(), 1u) << "the close asks";
+    EXPECT_EQ(ui.offeredRetries, (std::vector<SaveRetry>{SaveRetry::TryAgain}));
+}
+
+TEST_F(FailedSaveTest, ABackgroundSaveThatWorksAgainLetsTheNextFailureBeSaid) {
+    window->onLockClick(0);
+    runBackgroundSave();
+    ASSERT_EQ(ui.saveProblems.size(), 1u);
+    std::filesystem::remove(folder / "not-a-folder");
+    std::filesystem::create_directory(folder / "not-a-folder");
+    window->onLockClick(0);
+    runBackgroundSave();
+    EXPECT_EQ(ui.saveProblems.size(), 1u);
+    std::filesystem::remove_all(folder / "not-a-folder");
+    writeBytes(folder / "not-a-folder", "");
+    window->onLockClick(0);
+    runBackgroundSave();
+    EXPECT_EQ(ui.saveProblems.size(), 2u);
+}
+
+// The file exists but cannot be read: said at start, with the choice to try again or go on.
+class UnreadableAtStartTest : public WindowFixture {
+protected:
+    void SetUp() override { std::filesystem::create_directory(iniPath()); }
+    void makeReadable(std::string_view bytes) {
+        std::filesystem::remove(iniPath());
+        writeBytes(iniPath(), bytes);
+    }
+};
+
+TEST_F(UnreadableAtStartTest, AskedUntilTheFileCanBeReadOrTheUserGoesOn) {
+    ui.answersAfterFailedLoad = {LoadFailureChoice::TryAgain, LoadFailureChoice::TryAgain};
+    start();
+    ASSERT_EQ(ui.failedLoadQuestions.size(), 3u) << "asked until the answer was to go on";
+    EXPECT_NE(ui.failedLoadQuestions[0].find("date.ini | "), std::string::npos);
+}
+
+TEST_F(UnreadableAtStartTest, TryingAgainReadsTheFileOnceItCanBeRead) {
+    ui.answersAfterFailedLoad = {LoadFailureChoice::TryAgain};
+    ui.whileAsked = [&] { makeReadable("[DATA]\r\nK2=Gback\r\n"); };
+    start();
+    EXPECT_EQ(ui.failedLoadQuestions.size(), 1u);
+    EXPECT_EQ(board().text(2), "back");
+    EXPECT_EQ(ui.rows[2], (RowLook{"G", COLOR_GREEN, false, "back"}));
+    window->onLockClick(2);
+    EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    EXPECT_TRUE(ui.failedSaveQuestions.empty()) << "a file read on the second try may be saved";
+}
+
+// Going on with empty slots: the file is never replaced, so the close offers another file.
+TEST_F(UnreadableAtStartTest, TheCloseOffersAnotherFileInsteadOfTryingAgain) {
+    ui.answersAfterFailedLoad = {LoadFailureChoice::GoOnEmpty};
     start();
     EXPECT_EQ(ui.rows[0], (RowLook{"C", COLOR_NORMAL, true, ""}));
+    window->onLockClick(5);
+
+    const std::filesystem::path picked = folder / "elsewhere.ini";
+    ui.answersAfterFailedSave = {SaveFailureChoice::SaveElsewhere,
+                                 SaveFailureChoice::SaveElsewhere};
+    ui.otherSlotFiles = {std::nullopt, picked};  // the first save dialog is cancelled
     EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
-    EXPECT_EQ(ui.failedSaveQuestions.size(), 1u);
+    EXPECT_EQ(ui.offeredRetries,
+              (std::vector<SaveRetry>{SaveRetry::SaveElsewhere, SaveRetry::SaveElsewhere}));
+    EXPECT_TRUE(std::filesystem::is_directory(iniPath())) << "the unreadable file was replaced";
+    SlotBoard saved;
+    ASSERT_TRUE(SlotFile{picked}.loadSlots(saved).ok());
+    EXPECT_EQ(saved.lockState(5), LockState::LockedRed);
+}
+
+TEST_F(UnreadableAtStartTest, ASaveElsewhereThatFailsAsksAgainAboutThatFile) {
+    start();
+    ui.answersAfterFailedSave = {SaveFailureChoice::SaveElsewhere, SaveFailureChoice::KeepRunning};
+    ui.otherSlotFiles = {folder / "missing-folder" / "x" / "elsewhere.ini"};
+    writeBytes(folder / "missing-folder", "");  // a file where the folder would be
+    EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::KeepRunning);
+    ASSERT_EQ(ui.failedSaveQuestions.size(), 2u);
+    EXPECT_NE(ui.failedSaveQuestions[1].find("elsewhere.ini"), std::string::npos);
+}
+
+// A signal that comes while the start's question is open ends the program, saving nothing.
+TEST_F(UnreadableAtStartTest, ASignalWhileAskedAtStartEndsTheProgram) {
+    AfterClose nested = AfterClose::KeepRunning;
+    ui.whileAsked = [&] { nested = window->onCloseRequest(CloseOrigin::Signal); };
+    ui.answersAfterFailedLoad = {LoadFailureChoice::TryAgain};
+    window = std::make_unique<MainWindow>(ui, SlotFile{iniPath()});
+    window->onLoad();
+    EXPECT_EQ(nested, AfterClose::Quit);
+    EXPECT_TRUE(window->closed());
+    EXPECT_EQ(ui.failedLoadQuestions.size(), 1u);
+    EXPECT_EQ(ui.abandonedQuestions, 1);
+    ASSERT_EQ(ui.consoleMessages.size(), 1u);
+    EXPECT_NE(ui.consoleMessages[0].find("date.ini"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(iniPath()));
+}
+
+// Whatever handler failed, the slots are saved as at the end of a session and the reason said.
+TEST_F(MainWindowTest, AHandlerThatFailedReportsAndSavesOnce) {
+    start();
+    window->onLockClick(2);
+    window->onHandlerFailure("bad thing");
+    EXPECT_TRUE(window->closed());
+    ASSERT_EQ(ui.consoleMessages.size(), 1u);
+    EXPECT_EQ(ui.consoleMessages[0], "harumo: bad thing");
+    EXPECT_TRUE(ui.failedSaveQuestions.empty());
+    EXPECT_EQ(reload().lockState(2), LockState::LockedRed);
+
+    std::filesystem::remove(iniPath());
+    window->onHandlerFailure("after the close");
+    EXPECT_FALSE(std::filesystem::exists(iniPath())) << "saved a second time";
 }
 
 }  // namespace

@@ -1,47 +1,68 @@
-"""A close of harumo.exe under Wine whose save fails, here because "date.ini" is a folder: the
-program asks, Try Again tries and asks again, Cancel keeps it running with the window shown,
-Continue ends it without saving."""
+"""harumo.exe under Wine with a "date.ini" that cannot be read, here because it is a folder: the
+program says so at start, before its window, and Retry asks again; Cancel goes on with empty
+slots. The close then cannot replace the file: Yes offers another file through the standard save
+dialog, Cancel keeps the program running with the window shown, and a file picked there gets the
+slots while the unreadable one stays as it was."""
 
 import os
-import time
 import unittest
 
 import wine_harumo as wh
 
 DIALOG_TITLE = "^ハルモ$"
+SAVE_DIALOG_TITLE = "保存先|Save the slots"
 
 
 class SaveFailureTest(wh.HarumoCase):
+    start_questions = 0
 
     @classmethod
     def prepare(cls, harumo):
         os.mkdir(harumo.slot_file)
 
+    @classmethod
+    def at_start(cls, harumo):
+        desk = harumo.desk
+        first = desk.wait_window(name=DIALOG_TITLE, timeout=wh.STARTUP_TIMEOUT)
+        harumo.press_in(first, "r")
+        wh.dt.wait_until(lambda: first not in desk.find_windows(name=DIALOG_TITLE),
+                         "the first question to go")
+        harumo.press_in(desk.wait_window(name=DIALOG_TITLE), "Escape")
+        cls.start_questions = 2
+
     def ask(self):
         self.harumo.desk.close_window(self.harumo.window)
         return self.desk.wait_window(name=DIALOG_TITLE)
 
-    def answer(self, dialog, key):
-        self.harumo.press_in(dialog, key)
-        wh.dt.wait_until(lambda: not self.desk.find_windows(name=DIALOG_TITLE), "the question to go")
+    def test_1_the_window_shows_empty_slots_after_the_start_question(self):
+        self.assertEqual(self.start_questions, 2)
+        self.assertEqual(self.harumo.row_colours(0), [wh.GREY] * 3)
 
-    def test_1_try_again_asks_again_and_cancel_keeps_the_program_running(self):
-        dialog = self.ask()
-        self.harumo.press_in(dialog, "t")
-        wh.dt.wait_until(lambda: dialog not in self.desk.find_windows(name=DIALOG_TITLE),
-                         "the first question to go")
-        self.answer(self.desk.wait_window(name=DIALOG_TITLE), "Escape")
-        time.sleep(0.5)
+    def test_2_a_cancelled_save_dialog_asks_again_and_cancel_keeps_running(self):
+        self.harumo.press_in(self.ask(), "y")
+        save_dialog = self.desk.wait_window(name=SAVE_DIALOG_TITLE)
+        self.harumo.press_in(save_dialog, "Escape")
+        question = self.desk.wait_window(name=DIALOG_TITLE)
+        self.harumo.press_in(question, "Escape")
+        wh.dt.wait_until(lambda: not self.desk.find_windows(name=DIALOG_TITLE),
+                         "the question to go")
         self.assertIsNone(self.harumo.process.poll())
         self.assertTrue(self.desk.viewable(self.harumo.window))
         self.harumo.click("ComC", 0)
         wh.dt.wait_until(lambda: self.harumo.row_colours(0) == [wh.RED] * 3, "row 0 still works")
 
-    def test_2_continue_quits_without_saving(self):
-        self.answer(self.ask(), "c")
+    def test_3_the_slots_go_to_the_file_picked_and_the_program_ends(self):
+        elsewhere = os.path.join(self.harumo.folder, "elsewhere.ini")
+        self.harumo.press_in(self.ask(), "y")
+        save_dialog = self.desk.wait_window(name=SAVE_DIALOG_TITLE)
+        self.harumo.press_in(save_dialog, "ctrl+a")
+        self.desk.type("Z:" + elsewhere.replace("/", "\\"))
+        self.desk.key("Return")
         wh.dt.wait_until(lambda: self.harumo.process.poll() is not None, "the program to end")
         self.assertEqual(self.harumo.process.returncode, 0)
         self.assertTrue(os.path.isdir(self.harumo.slot_file))
+        with open(elsewhere, "rb") as file:
+            self.assertIn(b"K0=R", file.read())
 
 
 if __name__ == "__main__":

@@ -42,9 +42,12 @@ def main():
 class Harumo:
     """One run of the program. folder: the name of the folder that holds the exe;
     date_ini: bytes of a slot file to put beside it first; prepare: called with this object
-    before the program starts; dpi: the screen's DPI that Wine is set to."""
+    before the program starts; at_start: called with this object once it has started, before its
+    window is looked for (to answer a question it asks first); dpi: the screen's DPI that Wine
+    is set to."""
 
-    def __init__(self, desk, folder="harumo", date_ini=None, prepare=None, dpi=96):
+    def __init__(self, desk, folder="harumo", date_ini=None, prepare=None, dpi=96,
+                 at_start=None):
         self.desk = desk
         self.folder = os.path.join(desk.workdir, folder)
         self.exe = dt.copy_program(_options.exe, self.folder)
@@ -64,6 +67,8 @@ class Harumo:
         self.process = desk.start([RUNNER, self.exe], cwd=self.folder, extra_env=self.env,
                                   log_name="harumo")
         try:
+            if at_start is not None:
+                at_start(self)
             self.window = desk.wait_window(name="^" + START_TITLE + "$", timeout=STARTUP_TIMEOUT)
             dt.wait_until(lambda: self.back_colour("ComC", 19) in (GREY, RED, GREEN),
                           "the rows to be painted", timeout=STARTUP_TIMEOUT)
@@ -235,12 +240,14 @@ class HarumoCase(unittest.TestCase):
     def prepare(cls, harumo):
         """Hook: readies the program's folder or prefix before the program starts."""
 
+    at_start = None  # a classmethod, when a case must answer something before the window shows
+
     @classmethod
     def setUpClass(cls):
         cls.desk = dt.Desktop(tray=cls.tray)
         try:
             cls.harumo = Harumo(cls.desk, folder=cls.folder, date_ini=cls.date_ini,
-                                prepare=cls.prepare, dpi=cls.dpi)
+                                prepare=cls.prepare, dpi=cls.dpi, at_start=cls.at_start)
         except BaseException:
             cls.desk.stop()
             raise

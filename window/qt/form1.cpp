@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 #include <cstdio>
 #include <string>
@@ -11,10 +13,12 @@
 #include "window/layout.h"
 #include "window/qt/accessible_roles.h"
 #include "window/qt/flat_button.h"
+#include "window/qt/load_failure_dialog.h"
 #include "window/qt/phrases.h"
 #include "window/qt/program_icon.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/save_failure_dialog.h"
+#include "window/qt/save_problem_note.h"
 #include "window/qt/scratch_box.h"
 #include "window/qt/slot_row.h"
 #include "window/qt/system_clipboard.h"
@@ -55,6 +59,7 @@ Form1::Form1(SlotFile file)
     createCommand2();
     createText2();
     createTray();
+    createSaveTimer();
     connectControls();
 }
 
@@ -99,6 +104,11 @@ void Form1::createTray() {
     tray_ = new SystemTray{windowIcon(), toQString(TRAY_TIP), this};
 }
 
+void Form1::createSaveTimer() {
+    saveTimer_ = new QTimer{this};
+    saveTimer_->setSingleShot(true);
+}
+
 void Form1::connectRow(SlotIndex n) {
     SlotRow& row = *rows_[static_cast<std::size_t>(n)];
     connect(&row.comC(), &FlatButton::clicked, this, [this, n] { mainWindow_.onLockClick(n); });
@@ -120,44 +130,45 @@ void Form1::connectControls() {
     connect(command2_, &FlatButton::hovered, this,
             [this] { mainWindow_.onButtonHover(ButtonKind::Tray); });
     connect(tray_, &SystemTray::activity, this, [this] { mainWindow_.onTrayIconActivity(); });
+    connect(saveTimer_, &QTimer::timeout, this, [this] { mainWindow_.onSaveTimer(); });
 }
 
-void Form1::start() {
+bool Form1::start() {
     mainWindow_.onLoad();
+    if (mainWindow_.closed()) {
+        return false;
+    }
     leaveOutOfTaskbar(*this);
     show();
+    return true;
 }
 
 void Form1::closeFrom(CloseOrigin origin) {
-    if (saveFailure_ != nullptr) {
-        // The user is being asked about a failed save, and now the program must end without
-        // waiting: the answer can no longer come, so the reason goes where it can still be read.
-        reportOnConsole(saveFailure_->summary());
-        saveFailure_->giveUp();
-        return;
-    }
     switch (mainWindow_.onCloseRequest(origin)) {
         case AfterClose::Quit:
             finish();
             break;
         case AfterClose::KeepRunning:
+        case AfterClose::AlreadyClosed:
             break;
     }
 }
 
 void Form1::closeAtExit() {
-    if (finished_) {
+    if (mainWindow_.closed()) {
         return;
     }
     displayGone_ = true;
     closeFrom(CloseOrigin::SessionEnd);
 }
 
+void Form1::closeAfterFailure(std::string_view what) {
+    mainWindow_.onHandlerFailure(what);
+    finish();
+}
+
 void Form1::finish() {
-    if (finished_) {
-        return;
-    }
-    finished_ = true;
+    saveTimer_->stop();
     if (displayGone_) {
         return;  // already on the way out
     }
@@ -167,7 +178,7 @@ void Form1::finish() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (finished_) {
+    if (mainWindow_.closed()) {
         event->accept();
         return;
     }
@@ -266,12 +277,60 @@ void Form1::runPendingEvents() {
     QCoreApplication::processEvents();
 }
 
-SaveFailureChoice Form1::askAfterFailedSave(std::string_view path, std::string_view reason) {
-    SaveFailureDialog dialog{toQString(path), toQString(reason), this};
-    saveFailure_ = &dialog;
-    const SaveFailureChoice choice = dialog.ask();
-    saveFailure_ = nullptr;
+LoadFailureChoice Form1::askAfterFailedLoad(std::string_view path, std::string_view reason) {
+    LoadFailureDialog dialog{toQString(path), toQString(reason), this};
+    question_ = &dialog;
+    const LoadFailureChoice choice = dialog.ask();
+    question_ = nullptr;
     return choice;
+}
+
+SaveFailureChoice Form1::askAfterFailedSave(std::string_view path, std::string_view reason,
+                                            SaveRetry retry) {
+    SaveFailureDialog dialog{toQString(path), toQString(reason), retry, this};
+    question_ = &dialog;
+    const SaveFailureChoice choice = dialog.ask();
+    question_ = nullptr;
+    return choice;
+}
+
+std::optional<std::filesystem::path> Form1::askOtherSlotFile() {
+    QFileDialog dialog{this, tr("Save the slots to")};
+    dialog.setObjectName(QStringLiteral("SaveElsewhere"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({tr("Slot files (*.ini)"), tr("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    question_ = &dialog;
+    const int accepted = dialog.exec();
+    question_ = nullptr;
+    if (accepted != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path{dialog.selectedFiles().front().toStdU16String()};
+}
+
+void Form1::abandonQuestion() {
+    if (question_ != nullptr) {
+        question_->reject();
+    }
+}
+
+void Form1::showSaveProblem(std::string_view path, std::string_view reason) {
+    if (saveProblem_ == nullptr) {
+        saveProblem_ = new SaveProblemNote{this};
+    }
+    saveProblem_->say(toQString(path), toQString(reason));
+}
+
+void Form1::startSaveTimer(std::chrono::milliseconds delay) {
+    saveTimer_->start(delay);
+}
+
+// Queued: the lambda runs on this window's thread, whichever thread posts it.
+void Form1::postSaveFinished() {
+    QMetaObject::invokeMethod(
+        this, [this] { mainWindow_.onSaveFinished(); }, Qt::QueuedConnection);
 }
 
 void Form1::reportOnConsole(std::string_view message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -10,10 +11,12 @@
 #include "window/slot_preview.h"
 #include "window/window_ui.h"
 
+class QTimer;
+
 namespace harumo::qt {
 
 class FlatButton;
-class SaveFailureDialog;
+class SaveProblemNote;
 class ScratchBox;
 class SlotRow;
 class SystemTray;
@@ -25,7 +28,9 @@ class Form1 : public QWidget, public WindowUi {
 public:
     explicit Form1(SlotFile file);
 
-    void start();  // loads the slots, then shows the window already filled
+    // Loads the slots, then shows the window already filled. False when the program was ended
+    // while the user was asked about an unreadable file: there is no event loop to run then.
+    bool start();
     // Runs the close sequence once, whatever asked for it, and ends the program when it is done.
     void closeFrom(CloseOrigin origin);
     // The process is ending without having closed: Qt ends it when the display goes away. The
@@ -33,6 +38,8 @@ public:
     void closeAtExit();
     // The user started the program again on this window's slot file.
     ShowOutcome onShowRequest() { return mainWindow_.onShowRequest(); }
+    // A handler failed: reported and saved as at the end of a session, then the program ends.
+    void closeAfterFailure(std::string_view what);
 
     // WindowUi
     void showRow(SlotIndex n, const RowLook& look) override;
@@ -47,7 +54,14 @@ public:
     void removeTrayIcon() override;
     void beep() override;
     void runPendingEvents() override;
-    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) override;
+    LoadFailureChoice askAfterFailedLoad(std::string_view path, std::string_view reason) override;
+    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason,
+                                         SaveRetry retry) override;
+    std::optional<std::filesystem::path> askOtherSlotFile() override;
+    void abandonQuestion() override;
+    void showSaveProblem(std::string_view path, std::string_view reason) override;
+    void startSaveTimer(std::chrono::milliseconds delay) override;
+    void postSaveFinished() override;
     void reportOnConsole(std::string_view message) override;
 
 protected:
@@ -61,6 +75,7 @@ private:
     void createCommand2();
     void createText2();
     void createTray();
+    void createSaveTimer();
     void connectRow(SlotIndex n);
     void connectControls();
     void finish();
@@ -72,8 +87,9 @@ private:
     FlatButton* command2_ = nullptr;
     ScratchBox* text2_ = nullptr;
     SystemTray* tray_ = nullptr;
-    QPointer<SaveFailureDialog> saveFailure_;
-    bool finished_ = false;
+    QTimer* saveTimer_ = nullptr;
+    QPointer<QDialog> question_;  // the one asking now, if any
+    SaveProblemNote* saveProblem_ = nullptr;
     bool displayGone_ = false;
 };
 

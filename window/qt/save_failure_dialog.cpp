@@ -3,45 +3,53 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
-#include "window/main_window.h"
-
 namespace harumo::qt {
 
-SaveFailureDialog::SaveFailureDialog(const QString& path, const QString& reason, QWidget* parent)
+namespace {
+
+QString retryCaption(SaveRetry retry) {
+    switch (retry) {
+        case SaveRetry::TryAgain:
+            return SaveFailureDialog::tr("&Try again");
+        case SaveRetry::SaveElsewhere:
+            return SaveFailureDialog::tr("&Save to another file...");
+    }
+    return SaveFailureDialog::tr("&Try again");
+}
+
+}  // namespace
+
+SaveFailureDialog::SaveFailureDialog(const QString& path, const QString& reason, SaveRetry retry,
+                                     QWidget* parent)
     : QMessageBox{parent},
-      path_{path},
-      reason_{reason},
-      tryAgain_{addButton(QStringLiteral("もう一度保存する(&R)"), QMessageBox::AcceptRole)},
-      quitWithoutSaving_{
-          addButton(QStringLiteral("保存せずに終了(&Q)"), QMessageBox::DestructiveRole)},
-      keepRunning_{addButton(QStringLiteral("終了しない(&K)"), QMessageBox::RejectRole)} {
+      retryKind_{retry},
+      retry_{addButton(retryCaption(retry), QMessageBox::AcceptRole)},
+      quitWithoutSaving_{addButton(tr("&Quit without saving"), QMessageBox::DestructiveRole)},
+      keepRunning_{addButton(tr("&Keep running"), QMessageBox::RejectRole)} {
     setObjectName(QStringLiteral("SaveFailure"));
-    setWindowTitle(QStringLiteral("ハルモ: 保存できません"));
+    setWindowTitle(tr("harumo: cannot save"));
     setIcon(QMessageBox::Warning);
-    setText(QStringLiteral("スロットを保存できませんでした。"));
-    setInformativeText(QStringLiteral("ファイル: %1\n理由: %2").arg(path, reason));
-    setDefaultButton(qobject_cast<QPushButton*>(tryAgain_));
+    setText(tr("The slots could not be saved."));
+    setInformativeText(tr("File: %1\nReason: %2").arg(path, reason));
+    setDefaultButton(qobject_cast<QPushButton*>(retry_));
     setEscapeButton(keepRunning_);
 }
 
 SaveFailureChoice SaveFailureDialog::ask() {
     exec();
     QAbstractButton* chosen = clickedButton();
-    if (chosen == tryAgain_) {
-        return SaveFailureChoice::TryAgain;
+    if (chosen == retry_) {
+        switch (retryKind_) {
+            case SaveRetry::TryAgain:
+                return SaveFailureChoice::TryAgain;
+            case SaveRetry::SaveElsewhere:
+                return SaveFailureChoice::SaveElsewhere;
+        }
     }
     if (chosen == quitWithoutSaving_) {
         return SaveFailureChoice::QuitWithoutSaving;
     }
     return SaveFailureChoice::KeepRunning;
-}
-
-void SaveFailureDialog::giveUp() {
-    quitWithoutSaving_->click();
-}
-
-std::string SaveFailureDialog::summary() const {
-    return unsavedSlotsReport(path_.toStdString(), reason_.toStdString());
 }
 
 }  // namespace harumo::qt

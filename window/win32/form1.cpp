@@ -61,7 +61,11 @@ Result Form1::start(int showCommand) {
     const UINT dpi = dpiOf(form1_);
     applyFont(dpi);
     placeControls(dpi);
+    saveFinishedTarget_ = form1_;
     window_.onLoad();
+    if (window_.closed()) {
+        return Result::success();  // ended while asked about an unreadable file
+    }
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
     if (!laterStarts_.property.empty()) {
@@ -180,6 +184,7 @@ LRESULT CALLBACK Form1::wndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->saveFinishedTarget_ = nullptr;
         form->form1_ = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -223,6 +228,16 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CLOSE:
             onCloseRequest(CloseOrigin::User);
+            return 0;
+        case WM_TIMER:
+            if (wParam == SAVE_TIMER_ID) {
+                KillTimer(form1_, SAVE_TIMER_ID);
+                window_.onSaveTimer();
+                return 0;
+            }
+            break;
+        case WM_SAVE_FINISHED:
+            window_.onSaveFinished();
             return 0;
         case WM_QUERYENDSESSION:
             return TRUE;  // never refused; the close sequence runs once the end is certain
@@ -324,28 +339,18 @@ void Form1::onTaskbarCreated() {
 void Form1::onCloseRequest(CloseOrigin origin) {
     switch (window_.onCloseRequest(origin)) {
         case AfterClose::Quit:
-            // A session end during the save failure prompt has already destroyed the window.
-            if (form1_ != nullptr) {
-                DestroyWindow(form1_);
-            }
+            KillTimer(form1_, SAVE_TIMER_ID);
+            DestroyWindow(form1_);
             break;
         case AfterClose::KeepRunning:
+        case AfterClose::AlreadyClosed:
             break;
     }
 }
 
 void Form1::stopOnError(std::string_view what) {
     outcome_ = Result::failure(std::string{what});
-    reportOnConsole("harumo: " + std::string{what});
-    // The slots the user filled are worth more than the handler that failed: they are saved as
-    // at a shutdown, without a question, before the program ends.
-    try {
-        static_cast<void>(window_.onCloseRequest(CloseOrigin::SessionEnd));
-    } catch (const std::exception& error) {
-        reportOnConsole("harumo: the slots were not saved: " + std::string{error.what()});
-    } catch (...) {
-        reportOnConsole("harumo: the slots were not saved");
-    }
+    window_.onHandlerFailure(what);
     PostQuitMessage(1);
 }
 

@@ -3,6 +3,10 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "store/result.h"
@@ -43,10 +47,22 @@ public:
     void removeTrayIcon() override;
     void beep() override;
     void runPendingEvents() override;
-    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason) override;
+    LoadFailureChoice askAfterFailedLoad(std::string_view path, std::string_view reason) override;
+    SaveFailureChoice askAfterFailedSave(std::string_view path, std::string_view reason,
+                                         SaveRetry retry) override;
+    std::optional<std::filesystem::path> askOtherSlotFile() override;
+    void abandonQuestion() override;
+    void showSaveProblem(std::string_view path, std::string_view reason) override;
+    void startSaveTimer(std::chrono::milliseconds delay) override;
+    void postSaveFinished() override;
     void reportOnConsole(std::string_view message) override;
 
 private:
+    // The save timer's identifier and the message that hands a background save's end back to
+    // the window's thread.
+    static constexpr UINT_PTR SAVE_TIMER_ID = 1;
+    static constexpr UINT WM_SAVE_FINISHED = WM_APP + 1;
+
     struct Row {
         HWND frame1 = nullptr;
         HWND comC = nullptr;
@@ -77,6 +93,7 @@ private:
     HINSTANCE instance_;
     HICON icon_ = nullptr;
     HWND form1_ = nullptr;
+    std::atomic<HWND> saveFinishedTarget_{nullptr};  // read by the thread of a background save
     HWND command2_ = nullptr;
     HWND text2_ = nullptr;
     std::array<Row, SLOT_COUNT> rows_{};

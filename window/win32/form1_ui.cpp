@@ -85,8 +85,38 @@ void Form1::runPendingEvents() {
     runPendingMessages();
 }
 
-SaveFailureChoice Form1::askAfterFailedSave(std::string_view path, std::string_view reason) {
-    return win32::askAfterFailedSave(form1_, path, reason);
+LoadFailureChoice Form1::askAfterFailedLoad(std::string_view path, std::string_view reason) {
+    return win32::askAfterFailedLoad(form1_, path, reason);
+}
+
+SaveFailureChoice Form1::askAfterFailedSave(std::string_view path, std::string_view reason,
+                                            SaveRetry retry) {
+    return win32::askAfterFailedSave(form1_, path, reason, retry);
+}
+
+std::optional<std::filesystem::path> Form1::askOtherSlotFile() {
+    return win32::askOtherSlotFile(form1_);
+}
+
+// A message box and the save dialog end with the window that owns them, which the program's end
+// destroys right after this.
+void Form1::abandonQuestion() {
+}
+
+void Form1::showSaveProblem(std::string_view path, std::string_view reason) {
+    win32::showSaveProblem(path, reason);
+}
+
+void Form1::startSaveTimer(std::chrono::milliseconds delay) {
+    SetTimer(form1_, SAVE_TIMER_ID, static_cast<UINT>(delay.count()), nullptr);
+}
+
+// PostMessage may be called from any thread; the message is handled on the window's own. Once
+// the window is gone there is nobody left to tell.
+void Form1::postSaveFinished() {
+    if (const HWND target = saveFinishedTarget_.load(); target != nullptr) {
+        PostMessageW(target, WM_SAVE_FINISHED, 0, 0);
+    }
 }
 
 // A GUI program has no console of its own: the message goes to the standard error that a

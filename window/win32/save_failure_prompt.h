@@ -2,13 +2,27 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "window/window_ui.h"
 
 namespace harumo::win32 {
 
-// Asks what to do after a failed save: try again, quit without saving, or keep running.
-SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::string_view reason);
+// The questions and the note about a slot file that could not be read or written, in English or
+// Japanese after the user's language.
+
+// At start: the file exists but could not be read. Try again, or go on with empty slots.
+LoadFailureChoice askAfterFailedLoad(HWND owner, std::string_view path, std::string_view reason);
+// At close: try again (or save to another file, where retrying cannot succeed), quit without
+// saving, or keep running.
+SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::string_view reason,
+                                     SaveRetry retry);
+// The standard save dialog for another slot file; nothing when cancelled.
+std::optional<std::filesystem::path> askOtherSlotFile(HWND owner);
+// A save in the background failed: said in a message box of its own thread, so that the window
+// keeps answering while it is open.
+void showSaveProblem(std::string_view path, std::string_view reason);
 
 }  // namespace harumo::win32

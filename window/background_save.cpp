@@ -1,0 +1,38 @@
+#include "window/background_save.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace harumo {
+
+BackgroundSave::~BackgroundSave() {
+    static_cast<void>(finish());
+}
+
+void BackgroundSave::start(SlotFile& file, SlotBoard snapshot, Finished finished) {
+    static_cast<void>(finish());
+    outcome_.reset();
+    worker_ =
+        std::thread{[this, &file, board = std::move(snapshot), finished = std::move(finished)] {
+            // Nothing may leave a thread by an exception: it would end the program unsaved.
+            try {
+                outcome_ = file.saveSlots(board);
+            } catch (const std::exception& error) {
+                outcome_ = Result::failure(std::string{"the save failed: "} + error.what());
+            } catch (...) {
+                outcome_ = Result::failure("the save failed");
+            }
+            finished();
+        }};
+}
+
+std::optional<Result> BackgroundSave::finish() {
+    if (!worker_.joinable()) {
+        return std::nullopt;
+    }
+    worker_.join();
+    return std::exchange(outcome_, std::nullopt);
+}
+
+}  // namespace harumo

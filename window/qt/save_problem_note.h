@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+namespace harumo::qt {
+
+// Says that a save in the background failed, without a question and without holding up the
+// window: a message beside it that the user closes when they like. A later failure replaces it.
+class SaveProblemNote : public QMessageBox {
+    Q_OBJECT
+public:
+    explicit SaveProblemNote(QWidget* parent);
+
+    void say(const QString& path, const QString& reason);
+};
+
+}  // namespace harumo::qt
