@@ -13,6 +13,19 @@
 
 namespace harumo::testing {
 
+// A count that another thread may raise; copied as its value so that a fake can be reset.
+struct SharedCount {
+    std::atomic<int> value{0};
+    SharedCount() = default;
+    SharedCount(const SharedCount& other) : value{other.value.load()} {}
+    SharedCount& operator=(const SharedCount& other) {
+        value = other.value.load();
+        return *this;
+    }
+    operator int() const { return value.load(); }
+    void operator++() { ++value; }
+};
+
 // Records every request the window's behaviour makes, and answers as a test tells it to.
 class FakeWindowUi : public WindowUi {
 public:
@@ -37,7 +50,7 @@ public:
     int abandonedQuestions = 0;
     std::vector<std::string> saveProblems;  // shown without a question
     std::vector<std::chrono::milliseconds> saveTimers;
-    std::atomic<int> savesFinished{0};  // posted from the save's own thread
+    SharedCount savesFinished;  // posted from the save's own thread
     std::vector<std::string> consoleMessages;
     // Runs while the question about a failed save is open, as the toolkit's event loop would.
     std::function<void()> whileAsked;
