@@ -66,6 +66,13 @@ def case_failed_background_save_blocks_nothing(ctx):
         check(all(values.get(f"K{n}") == "R" for n in (0, 1, 2)), f"slot file {values}")
 
 
+def press_in(desktop, window, key):
+    """A key in one of the program's windows, once it has the keyboard: a question that has just
+    appeared may not have it yet."""
+    desktop._xdotool("windowfocus", "--sync", window)
+    desktop.key(key)
+
+
 def start_unreadable(ctx, desktop, name):
     """The program as a user who may not read the date.ini beside it; returns the process and
     the file, once the question at start is on the screen."""
@@ -76,8 +83,8 @@ def start_unreadable(ctx, desktop, name):
     os.chmod(slot_file, 0o000)
     program = copy_program(ctx.executable, folder)
     process = desktop.start([program], cwd=folder, user=NOBODY, log_name=f"harumo-{name}")
-    desktop.wait_window(name="cannot read", pid=process.pid, timeout=START_TIMEOUT)
-    return process, slot_file
+    question = desktop.wait_window(name="cannot read", pid=process.pid, timeout=START_TIMEOUT)
+    return process, slot_file, question
 
 
 def main_windows(desktop, process):
@@ -98,11 +105,11 @@ def case_unreadable_at_start(ctx):
     once it can be read; going on shows empty slots, and the close then offers another file
     instead of replacing the one it could not read."""
     with ctx.desktop() as desktop:
-        process, slot_file = start_unreadable(ctx, desktop, "try-again")
+        process, slot_file, question = start_unreadable(ctx, desktop, "try-again")
         check(not main_windows(desktop, process), "the window came first")
         os.chmod(slot_file, 0o600)
         os.chown(slot_file, NOBODY, NOBODY)
-        desktop.key("Return")
+        press_in(desktop, question, "Return")
         window = main_window(desktop, process)
         x, y, width, height = layout.button("ComC", 0)
         wait_until(lambda: desktop.capture(window).pixel(x + 1, y + height // 2) == RED,
@@ -110,16 +117,16 @@ def case_unreadable_at_start(ctx):
         process.send_signal(signal.SIGTERM)
         check(process.wait(timeout=15) == 0, "exit code after the retry")
 
-        process, slot_file = start_unreadable(ctx, desktop, "go-on")
+        process, slot_file, question = start_unreadable(ctx, desktop, "go-on")
         before = open(slot_file, "rb").read()
-        desktop.key("Escape")
+        press_in(desktop, question, "Escape")
         window = main_window(desktop, process)
         check(desktop.capture(window).pixel(x + 1, y + height // 2) == GREY, "the file was read")
         desktop.close_window(window)
-        desktop.wait_window(name="cannot save", pid=process.pid)
-        desktop.key("alt+s")
-        desktop.wait_window(name="Save the slots to", pid=process.pid)
+        press_in(desktop, desktop.wait_window(name="cannot save", pid=process.pid), "alt+s")
+        save_dialog = desktop.wait_window(name="Save the slots to", pid=process.pid)
         elsewhere = os.path.join(os.path.dirname(slot_file), "elsewhere.ini")
+        desktop._xdotool("windowfocus", "--sync", save_dialog)
         desktop.type(elsewhere)
         desktop.key("Return")
         check(process.wait(timeout=15) == 0, "exit code after saving elsewhere")
