@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "app/font_warm_up.h"
 #include "app/guarded_application.h"
@@ -62,7 +63,13 @@ struct OpenFormGuard {
     OpenFormGuard& operator=(const OpenFormGuard&) = delete;
 };
 
+// The folder's real bytes: a name that is not valid UTF-8 would not survive a QString.
 std::filesystem::path executableDir() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && exe.is_absolute()) {
+        return exe.parent_path();
+    }
     return std::filesystem::path{QCoreApplication::applicationDirPath().toStdU16String()};
 }
 
@@ -95,8 +102,8 @@ int main(int argc, char** argv) {
     QApplication::setStyle(new harumo::qt::PromptTooltipStyle);
     harumo::qt::installTranslation(app);
 
-    const std::filesystem::path slotFile = harumo::slotFilePath(executableDir());
-    harumo::qt::SingleInstance instance{slotFile};
+    const harumo::SlotFileLocation slotFile = harumo::slotFileLocation(executableDir());
+    harumo::qt::SingleInstance instance{slotFile.path};
     if (const std::optional<int> code = endIfAlreadyRunning(instance)) {
         return *code;
     }

@@ -7,11 +7,11 @@
 
 #include "store/slot_file.h"
 #include "store/slot_file_location.h"
+#include "store/win32_text.h"
 #include "window/win32/executable_folder.h"
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
 #include "window/win32/single_instance.h"
-#include "window/win32/text_convert.h"
 
 namespace {
 
@@ -22,10 +22,11 @@ int failedStart(const std::string& reason) {
 }
 
 int run(HINSTANCE instance, int showCommand) {
-    const std::filesystem::path slotFile = harumo::slotFilePath(harumo::win32::executableFolder());
+    const harumo::SlotFileLocation slotFile =
+        harumo::slotFileLocation(harumo::win32::executableFolder());
     // A second start on the same slot file brings the running program's window to the front and
     // ends there, before it could read or write the file.
-    harumo::win32::SingleInstance single{slotFile};
+    harumo::win32::SingleInstance single{slotFile.path};
     const harumo::ClaimOutcome claimed = single.claim();
     switch (claimed.claim) {
         case harumo::InstanceClaim::First:

@@ -5,35 +5,11 @@
 
 #include "store/narrow_codec.h"
 #include "store/utf8.h"
+#include "store/win32_text.h"
 
 namespace harumo {
 
 namespace {
-
-std::wstring wideFrom(UINT codePage, DWORD flags, std::string_view bytes) {
-    if (bytes.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(bytes.size());
-    const int needed = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    if (needed > 0) {
-        MultiByteToWideChar(codePage, flags, bytes.data(), size, wide.data(), needed);
-    }
-    return wide;
-}
-
-std::string utf8From(std::wstring_view wide) {
-    if (wide.empty()) {
-        return {};
-    }
-    const int size = static_cast<int>(wide.size());
-    const int needed =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), needed, nullptr, nullptr);
-    return utf8;
-}
 
 // The ANSI bytes of a text, or nothing when the code page has no exact form for every character:
 // best-fit mappings (an "a" for an accented letter) would change the text silently.
@@ -48,7 +24,7 @@ bool ansiExactly(std::wstring_view wide, std::string& ansi) {
     ansi.assign(static_cast<std::size_t>(needed), '\0');
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), needed,
                         nullptr, &usedDefault);
-    return !usedDefault && wideFrom(CP_ACP, 0, ansi) == wide;
+    return !usedDefault && win32::wideFromCodePage(CP_ACP, ansi) == wide;
 }
 
 bool isAscii(std::string_view text) {
@@ -68,9 +44,9 @@ std::size_t ansiCharLength(std::string_view legacy, std::size_t pos) {
 class AnsiCodePageCodec final : public NarrowCodec {
 public:
     std::string toUtf8(std::string_view legacy) const override {
-        const std::wstring whole = wideFrom(CP_ACP, MB_ERR_INVALID_CHARS, legacy);
+        const std::wstring whole = win32::wideFromCodePage(CP_ACP, legacy, MB_ERR_INVALID_CHARS);
         if (!whole.empty() || legacy.empty()) {
-            return utf8From(whole);
+            return win32::narrow(whole);
         }
         return toUtf8ByCharacter(legacy);
     }
@@ -82,7 +58,7 @@ public:
         std::string ansi;
         // The reader takes every line that is valid UTF-8 as UTF-8, so ANSI bytes that happen to
         // form valid UTF-8 would come back as other characters.
-        if (ansiExactly(wideFrom(CP_UTF8, 0, utf8), ansi) && !isValidUtf8(ansi)) {
+        if (ansiExactly(win32::widen(utf8), ansi) && !isValidUtf8(ansi)) {
             return ansi;
         }
         return std::string{utf8};
@@ -96,13 +72,13 @@ private:
         for (std::size_t pos = 0; pos < legacy.size();) {
             const std::size_t length = ansiCharLength(legacy, pos);
             const std::wstring one =
-                wideFrom(CP_ACP, MB_ERR_INVALID_CHARS, legacy.substr(pos, length));
+                win32::wideFromCodePage(CP_ACP, legacy.substr(pos, length), MB_ERR_INVALID_CHARS);
             if (one.empty()) {
                 // A lead byte with a bad trail byte spoils only itself: the trail may be ASCII.
                 utf8 += REPLACEMENT_CHARACTER;
                 pos += 1;
             } else {
-                utf8 += utf8From(one);
+                utf8 += win32::narrow(one);
                 pos += length;
             }
         }

@@ -5,11 +5,10 @@
 
 namespace harumo {
 
-// A path as UTF-8, for messages. path::string() converts to the narrow code page on Windows and
-// throws for a folder name that code page cannot spell.
-inline std::string displayPath(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return std::string{utf8.begin(), utf8.end()};
-}
+// A path for messages, in UTF-8 as far as it can be. Linux: the name's bytes as they are, even
+// those of a folder name that is not UTF-8. Windows: UTF-16 converted (path::string() would go
+// through the narrow code page and throw for a name it cannot spell), without the "\\?\" of the
+// long form.
+std::string displayPath(const std::filesystem::path& path);
 
 }  // namespace harumo

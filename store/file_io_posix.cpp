@@ -1,16 +1,18 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "store/display_path.h"
 #include "store/file_io.h"
+#include "store/temporary_files.h"
 
 namespace harumo {
 
@@ -91,10 +93,8 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 
 // A name no other save uses, even one of another process in the same folder.
 Descriptor createTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target;
-        name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        name = temporaryPathFor(target, currentProcessId());
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return Descriptor{fd};
@@ -103,19 +103,42 @@ Descriptor createTemporary(const std::filesystem::path& target, std::filesystem:
     return Descriptor{-1};
 }
 
-// Makes the rename itself survive a power cut. Some file systems cannot sync a folder.
-Result syncFolder(const std::filesystem::path& folder) {
-    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.get() < 0)
-        return Result::failure(describe("cannot open the folder", folder, errno));
-    if (::fsync(dir.get()) != 0 && errno != EINVAL) {
-        return Result::failure(describe("cannot flush the folder", folder, errno));
-    }
+bool transientError(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == EBUSY || error == EINTR;
+}
+
+// Root's save would otherwise hand the file to root, and the user's next save would fail. Anyone
+// else may only give the file a group of their own; what cannot be kept is the saver's.
+void keepOwner(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid())
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+}
+
+// The rename would replace even a file its owner made read-only; writing in place would not.
+// A file nobody may write counts as read-only for root too, who could write it anyway.
+Result refuseReadOnly(const std::filesystem::path& target, const struct stat& old) {
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return Result::failure(displayPath(target) + " is read-only");
+    if (::access(target.c_str(), W_OK) != 0)
+        return Result::failure(describe("cannot write", target, errno));
     return Result::success();
+}
+
+// Makes the rename itself survive a power cut. Some file systems cannot sync a folder; and once
+// the rename is done, the new file is what anyone reads: the save has happened either way.
+void syncFolder(const std::filesystem::path& folder) {
+    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.get() >= 0)
+        static_cast<void>(::fsync(dir.get()));
 }
 
 Result writeTemporary(int fd, const std::filesystem::path& name, std::string_view bytes,
                       const struct stat* old) {
+    if (old)
+        keepOwner(fd, *old);
+    // After the owner: a change of owner clears the set-user-id and set-group-id bits.
     if (old && ::fchmod(fd, old->st_mode & 07777) != 0) {
         return Result::failure(describe("cannot set the permissions of", name, errno));
     }
@@ -135,7 +158,11 @@ FileRead readWholeFile(const std::filesystem::path& path) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return {FileRead::Outcome::Missing, {}, {}};
         }
-        return {FileRead::Outcome::Failed, {}, describe("cannot open", path, errno)};
+        const int error = errno;
+        return {FileRead::Outcome::Failed,
+                {},
+                describe("cannot open", path, error),
+                transientError(error)};
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
@@ -149,24 +176,39 @@ FileRead readWholeFile(const std::filesystem::path& path) {
     }
     FileRead read{FileRead::Outcome::Read, {}, {}};
     if (!readAll(fd.get(), read.bytes, static_cast<std::size_t>(info.st_size))) {
-        return {FileRead::Outcome::Failed, {}, describe("cannot read", path, errno)};
+        const int error = errno;
+        return {FileRead::Outcome::Failed,
+                {},
+                describe("cannot read", path, error),
+                transientError(error)};
     }
     return read;
+}
+
+std::filesystem::path saveTarget(const std::filesystem::path& path) {
+    return followLink(path);
 }
 
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
     const std::filesystem::path target = followLink(path);
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
-    // The rename would replace even a file its owner made read-only; writing in place would not.
-    if (hadFile && ::access(target.c_str(), W_OK) != 0) {
-        return Result::failure(describe("cannot write", target, errno));
+    if (hadFile) {
+        if (Result writable = refuseReadOnly(target, old); !writable)
+            return writable;
     }
 
     std::filesystem::path temporary;
     Descriptor fd = createTemporary(target, temporary);
-    if (fd.get() < 0)
-        return Result::failure(describe("cannot create", temporary, errno));
+    if (fd.get() < 0) {
+        const int error = errno;
+        std::error_code ignored;
+        if (error == ENOENT && !std::filesystem::exists(folderOf(target), ignored)) {
+            return Result::failure("the folder " + displayPath(folderOf(target)) +
+                                   " no longer exists");
+        }
+        return Result::failure(describe("cannot create", temporary, error));
+    }
 
     Result written = writeTemporary(fd.get(), temporary, bytes, hadFile ? &old : nullptr);
     if (written && ::close(fd.release()) != 0) {
@@ -179,7 +221,19 @@ Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
         ::unlink(temporary.c_str());
         return written;
     }
-    return syncFolder(folderOf(target));
+    syncFolder(folderOf(target));
+    return Result::success();
+}
+
+ProcessId currentProcessId() {
+    return static_cast<ProcessId>(::getpid());
+}
+
+// EPERM: it runs, as another user. A number beyond pid_t would name a process group.
+bool processRunning(ProcessId process) {
+    if (process > static_cast<ProcessId>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace harumo

@@ -1,41 +1,27 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 
+#include "store/display_path.h"
 #include "store/file_io.h"
+#include "store/temporary_files.h"
+#include "store/win32_text.h"
 
 namespace harumo {
 
 namespace {
 
-std::string utf8Of(std::wstring_view wide) {
-    if (wide.empty())
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int needed =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), needed, nullptr, nullptr);
-    return out;
-}
+// What a replaced file keeps. Read-only is refused before a save; a folder or a link is never
+// what the temporary becomes.
+constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 std::string describe(std::string_view what, const std::filesystem::path& path, DWORD error) {
-    wchar_t* message = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-    std::wstring_view text{message ? message : L"", length};
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
-        text.remove_suffix(1);
-    }
-    std::string reason = std::string{what} + " " + utf8Of(path.native()) + ": " + utf8Of(text) +
-                         " (error " + std::to_string(error) + ")";
-    if (message)
-        LocalFree(message);
-    return reason;
+    return std::string{what} + " " + displayPath(path) + ": " + win32::systemErrorText(error);
 }
 
 class Handle {
@@ -47,13 +33,17 @@ public:
         if (valid())
             CloseHandle(h_);
     }
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
     HANDLE get() const { return h_; }
     HANDLE release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
 
 private:
     HANDLE h_;
 };
+
+bool transientError(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
 
 bool readAll(HANDLE file, std::string& bytes) {
     char buffer[65536];
@@ -78,14 +68,13 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-Handle createTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
-    static std::atomic<unsigned> counter{0};
+// The attributes are given at creation, so that the renamed file has them from its first moment.
+Handle createTemporary(const std::filesystem::path& target, std::filesystem::path& name,
+                       DWORD attributes) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target;
-        name +=
-            L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
-        HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        name = temporaryPathFor(target, currentProcessId());
+        HANDLE h =
+            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
         if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return Handle{h};
     }
@@ -93,12 +82,54 @@ Handle createTemporary(const std::filesystem::path& target, std::filesystem::pat
     return Handle{INVALID_HANDLE_VALUE};
 }
 
+// The name of the file a link leads to, through every link on the way. Nothing when the link
+// cannot be opened: its target does not exist, or cannot be reached.
+std::optional<std::filesystem::path> finalPath(const std::filesystem::path& path) {
+    // No access asked: only the name is wanted, which even a file held by another program gives.
+    Handle file{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (!file.valid())
+        return std::nullopt;
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return std::nullopt;
+        if (length < name.size()) {
+            name.resize(length);
+            return std::filesystem::path{name};
+        }
+        name.resize(length);  // the size it needs, with its NUL
+    }
+}
+
+bool isLink(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
+}
+
+Result writeTemporary(Handle& file, const std::filesystem::path& name, std::string_view bytes) {
+    if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get())) {
+        const DWORD error = GetLastError();
+        CloseHandle(file.release());
+        return Result::failure(describe("cannot write", name, error));
+    }
+    if (!CloseHandle(file.release()))
+        return Result::failure(describe("cannot write", name, GetLastError()));
+    return Result::success();
+}
+
 }  // namespace
 
 FileRead readWholeFile(const std::filesystem::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return {FileRead::Outcome::Failed, {}, utf8Of(path.native()) + " is a folder, not a file"};
+        return {FileRead::Outcome::Failed, {}, displayPath(path) + " is a folder, not a file"};
     }
     Handle file{CreateFileW(path.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -108,35 +139,81 @@ FileRead readWholeFile(const std::filesystem::path& path) {
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             return {FileRead::Outcome::Missing, {}, {}};
         }
-        return {FileRead::Outcome::Failed, {}, describe("cannot open", path, error)};
+        return {FileRead::Outcome::Failed,
+                {},
+                describe("cannot open", path, error),
+                transientError(error)};
     }
     FileRead read{FileRead::Outcome::Read, {}, {}};
     if (!readAll(file.get(), read.bytes)) {
-        return {FileRead::Outcome::Failed, {}, describe("cannot read", path, GetLastError())};
+        const DWORD error = GetLastError();
+        return {FileRead::Outcome::Failed,
+                {},
+                describe("cannot read", path, error),
+                transientError(error)};
     }
     return read;
 }
 
+std::filesystem::path saveTarget(const std::filesystem::path& path) {
+    if (!isLink(GetFileAttributesW(path.c_str())))
+        return path;
+    return finalPath(path).value_or(path);
+}
+
 // MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temporary;
-    Handle file = createTemporary(path, temporary);
-    if (!file.valid())
-        return Result::failure(describe("cannot create", temporary, GetLastError()));
-    if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get())) {
-        const DWORD error = GetLastError();
-        CloseHandle(file.release());
-        DeleteFileW(temporary.c_str());
-        return Result::failure(describe("cannot write", temporary, error));
+    std::filesystem::path target = path;
+    if (isLink(GetFileAttributesW(path.c_str()))) {
+        const std::optional<std::filesystem::path> followed = finalPath(path);
+        // Replacing the link itself would cut the file off from where the user keeps it.
+        if (!followed) {
+            return Result::failure(describe("cannot follow the link", path, GetLastError()));
+        }
+        target = *followed;
     }
-    CloseHandle(file.release());
-    if (!MoveFileExW(temporary.c_str(), path.c_str(),
+    const DWORD old = GetFileAttributesW(target.c_str());
+    const bool hadFile = old != INVALID_FILE_ATTRIBUTES;
+    // The rename would replace even a read-only file; writing in place would not.
+    if (hadFile && (old & FILE_ATTRIBUTE_READONLY)) {
+        return Result::failure(displayPath(target) + " is read-only");
+    }
+    const DWORD kept = hadFile ? old & KEPT_ATTRIBUTES : 0;
+
+    std::filesystem::path temporary;
+    Handle file = createTemporary(target, temporary, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
+    if (!file.valid()) {
+        const DWORD error = GetLastError();
+        std::error_code ignored;
+        if (error == ERROR_PATH_NOT_FOUND && !std::filesystem::exists(folderOf(target), ignored)) {
+            return Result::failure("the folder " + displayPath(folderOf(target)) +
+                                   " no longer exists");
+        }
+        return Result::failure(describe("cannot create", temporary, error));
+    }
+    if (Result written = writeTemporary(file, temporary, bytes); !written) {
+        DeleteFileW(temporary.c_str());
+        return written;
+    }
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
-        return Result::failure(describe("cannot replace", path, error));
+        return Result::failure(describe("cannot replace", target, error));
     }
     return Result::success();
+}
+
+ProcessId currentProcessId() {
+    return GetCurrentProcessId();
+}
+
+// A process that cannot be opened for want of rights runs, as another user.
+bool processRunning(ProcessId process) {
+    Handle handle{OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process))};
+    if (!handle.valid())
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    return WaitForSingleObject(handle.get(), 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace harumo

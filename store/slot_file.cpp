@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "store/line_breaks.h"
 #include "store/slot_file_location.h"
 #include "store/slot_value.h"
+#include "store/temporary_files.h"
 #include "store/utf8.h"
 
 namespace harumo {
@@ -22,6 +24,9 @@ namespace harumo {
 namespace {
 
 constexpr std::string_view SECTION = "DATA";
+
+constexpr int READ_ATTEMPTS = 21;
+constexpr std::chrono::milliseconds READ_PAUSE{100};
 
 constexpr std::array<std::string_view, SLOT_COUNT> KEYS = {
     "K0",  "K1",  "K2",  "K3",  "K4",  "K5",  "K6",  "K7",  "K8",  "K9",
@@ -63,7 +68,31 @@ Slot slotFrom(const IniValue& found, const NarrowCodec& codec) {
 }  // namespace
 
 SlotFile::SlotFile(std::filesystem::path path, const NarrowCodec& codec)
-    : path_{std::move(path)}, codec_{&codec} {
+    : SlotFile{SlotFileLocation{std::move(path), MissingFolder::Report}, codec} {
+}
+
+SlotFile::SlotFile(SlotFileLocation location, const NarrowCodec& codec)
+    : path_{std::move(location.path)},
+      missingFolder_{location.missingFolder},
+      codec_{&codec},
+      pause_{[](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }} {
+}
+
+Result SlotFile::removeLeftoverTemporaries() const {
+    return harumo::removeLeftoverTemporaries(path_);
+}
+
+// Another program that holds the file (a sharing violation on Windows) usually lets go of it
+// within a second or two: an editor saving it, a virus scanner, a synchronising client.
+FileRead SlotFile::readPatiently() const {
+    FileRead file = readWholeFile(path_);
+    for (int attempt = 1;
+         attempt < READ_ATTEMPTS && file.outcome == FileRead::Outcome::Failed && file.transient;
+         ++attempt) {
+        pause_(READ_PAUSE);
+        file = readWholeFile(path_);
+    }
+    return file;
 }
 
 // A file too big for memory is one that could not be read: reported, and never replaced.
@@ -81,7 +110,7 @@ Result SlotFile::loadSlots(SlotBoard& board) {
 Result SlotFile::loadFromFile(SlotBoard& board) {
     board.clear();
     windowPosition_.reset();
-    FileRead file = readWholeFile(path_);
+    FileRead file = readPatiently();
     switch (file.outcome) {
         case FileRead::Outcome::Missing:
             refusal_.clear();
@@ -124,7 +153,7 @@ Result SlotFile::saveToFile(const SlotBoard& board, const std::optional<WindowPo
     if (!refusal_.empty())
         return Result::failure(refusal_);
     // Read again rather than trust the start: what others wrote meanwhile outside our keys stays.
-    FileRead old = readWholeFile(path_);
+    FileRead old = readPatiently();
     switch (old.outcome) {
         case FileRead::Outcome::Missing:
         case FileRead::Outcome::Read:
@@ -133,8 +162,11 @@ Result SlotFile::saveToFile(const SlotBoard& board, const std::optional<WindowPo
             return Result::failure(old.reason);
     }
     // An installed copy keeps its file in a data folder that may not exist before the first save.
-    if (Result folder = ensureFolderOf(path_); !folder.ok())
-        return folder;
+    // The program's own folder is another matter: when it has gone, replaceFile says so.
+    if (missingFolder_ == MissingFolder::Create) {
+        if (Result folder = ensureFolderOf(path_); !folder.ok())
+            return folder;
+    }
     std::string value;  // one buffer for every slot: no fresh memory per value
     const auto writeValue = [&](std::size_t k, std::string& out) {
         const auto n = static_cast<SlotIndex>(k);

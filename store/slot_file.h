@@ -1,12 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "store/file_io.h"
 #include "store/narrow_codec.h"
 #include "store/result.h"
 #include "store/slot_board.h"
+#include "store/slot_file_location.h"
 
 namespace harumo {
 
@@ -22,10 +26,22 @@ struct WindowPosition {
 // Read once at start, written once at close. Every other byte of the file is left as it was.
 class SlotFile {
 public:
+    // How the file is read again after a failure that may pass (another program holds it).
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+
+    // A folder that is missing at a save is reported, not made.
     explicit SlotFile(std::filesystem::path path, const NarrowCodec& codec = platformCodec());
+    explicit SlotFile(SlotFileLocation location, const NarrowCodec& codec = platformCodec());
+
+    // At start, before loadSlots: the temporary files of saves of this program that were cut off
+    // (killed, power lost) are removed from beside the file. A leftover that stays (another
+    // program holds it) is tried again at the next start.
+    Result removeLeftoverTemporaries() const;
 
     // A missing file is no error: the board is left empty. A file that exists but cannot be read
-    // is reported, the board is left empty, and later saves refuse to overwrite it.
+    // is reported, the board is left empty, and later saves refuse to overwrite it. A file held
+    // by another program is read again for about two seconds before that. Calling it again is how
+    // the user's "try again" reads the file anew.
     Result loadSlots(SlotBoard& board);
 
     // Writes all twenty keys atomically (temporary file, flush, rename over the old one), and the
@@ -41,13 +57,22 @@ public:
     // The file could not be read at start: every save refuses to replace it, whatever happens.
     bool refusesSaving() const { return !refusal_.empty(); }
 
+    // Saves fail because the file could not be read at the last load. No retry of the save can
+    // succeed then, only a load that reads the file: replacing it would lose what it holds.
+    bool savingRefused() const { return !refusal_.empty(); }
+
+    void setPause(Pause pause) { pause_ = std::move(pause); }
+
 private:
     Result loadFromFile(SlotBoard& board);
     Result saveToFile(const SlotBoard& board, const std::optional<WindowPosition>& position);
     Result refuseSaving(const std::string& reason);
+    FileRead readPatiently() const;
 
     std::filesystem::path path_;
+    MissingFolder missingFolder_;
     const NarrowCodec* codec_;
+    Pause pause_;
     std::string refusal_;  // why saving must not touch the file; empty when it may
     std::optional<WindowPosition> windowPosition_;
 };

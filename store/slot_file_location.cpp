@@ -1,13 +1,20 @@
 #include "store/slot_file_location.h"
 
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+#else
 #include <unistd.h>
 #endif
 
 #include "store/display_path.h"
+#include "store/temporary_files.h"
 
 namespace harumo {
 
@@ -16,49 +23,92 @@ namespace {
 constexpr const char* SLOT_FILE_NAME = "date.ini";
 constexpr const char* DATA_FOLDER_NAME = "harumo";
 
-#ifndef _WIN32
+std::optional<std::filesystem::path> dataFolder(const SlotFileSurroundings& surroundings) {
+    if (surroundings.appData.is_absolute()) {
+        return surroundings.appData / DATA_FOLDER_NAME;
+    }
+    const std::filesystem::path xdg{surroundings.xdgDataHome};
+    if (xdg.is_absolute()) {
+        return xdg / DATA_FOLDER_NAME;
+    }
+    const std::filesystem::path home{surroundings.home};
+    if (home.is_absolute()) {
+        return home / ".local" / "share" / DATA_FOLDER_NAME;
+    }
+    return std::nullopt;
+}
+
+#ifdef _WIN32
+std::filesystem::path roamingAppData() {
+    PWSTR folder = nullptr;
+    std::filesystem::path found;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder))) {
+        found = folder;
+    }
+    CoTaskMemFree(folder);
+    return found;
+}
+#else
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string{} : std::string{value};
-}
-
-FolderAccess accessOf(const std::filesystem::path& folder) {
-    // access() asks with the real user's rights, which is who will write the file; a folder that
-    // cannot be checked counts as read-only so the file lands where it can be written.
-    return ::access(folder.c_str(), W_OK) == 0 ? FolderAccess::Writable : FolderAccess::ReadOnly;
 }
 #endif
 
 }  // namespace
 
-std::filesystem::path chooseSlotFilePath(const SlotFileSurroundings& surroundings) {
-    std::filesystem::path beside = surroundings.exeDir / SLOT_FILE_NAME;
+SlotFileLocation chooseSlotFileLocation(const SlotFileSurroundings& surroundings) {
+    SlotFileLocation beside{surroundings.exeDir / SLOT_FILE_NAME, MissingFolder::Report};
     if (surroundings.exeDirAccess == FolderAccess::Writable) {
         return beside;
     }
-    const std::filesystem::path xdg{surroundings.xdgDataHome};
-    if (xdg.is_absolute()) {
-        return xdg / DATA_FOLDER_NAME / SLOT_FILE_NAME;
-    }
-    const std::filesystem::path home{surroundings.home};
-    if (home.is_absolute()) {
-        return home / ".local" / "share" / DATA_FOLDER_NAME / SLOT_FILE_NAME;
+    if (const auto folder = dataFolder(surroundings)) {
+        return {*folder / SLOT_FILE_NAME, MissingFolder::Create};
     }
     return beside;
 }
 
-std::filesystem::path slotFilePath(const std::filesystem::path& exeDir) {
 #ifdef _WIN32
-    return exeDir / SLOT_FILE_NAME;
-#else
-    return chooseSlotFilePath({
+// A file of the temporaries' shape: should the program die before it is gone, the next start
+// removes it with the other leftovers.
+FolderAccess folderAccess(const std::filesystem::path& folder) {
+    const std::filesystem::path probe =
+        temporaryPathFor(folder / SLOT_FILE_NAME, currentProcessId());
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return FolderAccess::ReadOnly;
+    }
+    CloseHandle(file);
+    return FolderAccess::Writable;
+}
+
+SlotFileLocation slotFileLocation(const std::filesystem::path& exeDir) {
+    return chooseSlotFileLocation({
         .exeDir = exeDir,
-        .exeDirAccess = accessOf(exeDir),
+        .exeDirAccess = folderAccess(exeDir),
+        .appData = roamingAppData(),
+        .xdgDataHome = {},
+        .home = {},
+    });
+}
+#else
+// access() asks with the real user's rights, which is who will write the file; a folder that
+// cannot be checked counts as read-only so the file lands where it can be written.
+FolderAccess folderAccess(const std::filesystem::path& folder) {
+    return ::access(folder.c_str(), W_OK) == 0 ? FolderAccess::Writable : FolderAccess::ReadOnly;
+}
+
+SlotFileLocation slotFileLocation(const std::filesystem::path& exeDir) {
+    return chooseSlotFileLocation({
+        .exeDir = exeDir,
+        .exeDirAccess = folderAccess(exeDir),
+        .appData = {},
         .xdgDataHome = environmentValue("XDG_DATA_HOME"),
         .home = environmentValue("HOME"),
     });
-#endif
 }
+#endif
 
 Result ensureFolderOf(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.parent_path();

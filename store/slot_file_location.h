@@ -9,25 +9,43 @@ namespace harumo {
 
 enum class FolderAccess { Writable, ReadOnly };
 
+// What a save does when the slot file's folder is not there.
+enum class MissingFolder {
+    Report,  // the program's own folder: gone means renamed or removed while it ran
+    Create,  // the user's data folder, which the first save makes
+};
+
+struct SlotFileLocation {
+    std::filesystem::path path;
+    MissingFolder missingFolder = MissingFolder::Report;
+    bool operator==(const SlotFileLocation&) const = default;
+};
+
 // What decides where the slot file lives, gathered so the decision can be made without touching
-// the real environment.
+// the real environment. Each platform fills what it has: Windows appData, Linux the other two.
 struct SlotFileSurroundings {
     std::filesystem::path exeDir;
     FolderAccess exeDirAccess = FolderAccess::Writable;
-    std::string xdgDataHome;  // empty when unset
-    std::string home;         // empty when unset
+    std::filesystem::path appData;  // Windows: the user's roaming application data folder
+    std::string xdgDataHome;        // empty when unset
+    std::string home;               // empty when unset
 };
 
 // "date.ini" beside the executable when the user may write there: that keeps an unpacked or
-// self-built copy portable. An installed copy cannot write beside itself, so its file goes to
-// $XDG_DATA_HOME/harumo, or ~/.local/share/harumo when that variable is unset or relative.
-// With no usable home either, it stays beside the executable, so that the failed save names it.
-std::filesystem::path chooseSlotFilePath(const SlotFileSurroundings& surroundings);
+// self-built copy portable. An installed copy cannot write beside itself, so its file goes to the
+// user's data folder: %APPDATA%\harumo on Windows; $XDG_DATA_HOME/harumo, or
+// ~/.local/share/harumo when that variable is unset or relative, on Linux. With no usable data
+// folder either, it stays beside the executable, so that the failed save names it.
+SlotFileLocation chooseSlotFileLocation(const SlotFileSurroundings& surroundings);
 
-// The slot file for an executable in exeDir, on this machine for this user. On Windows always
-// beside the executable. A data folder that does not exist yet is left to the first save to make
-// (ensureFolderOf), so that merely starting the program creates nothing.
-std::filesystem::path slotFilePath(const std::filesystem::path& exeDir);
+// The slot file for an executable in exeDir, on this machine for this user. A data folder that
+// does not exist yet is left to the first save to make (ensureFolderOf), so that merely starting
+// the program creates nothing.
+SlotFileLocation slotFileLocation(const std::filesystem::path& exeDir);
+
+// Whether this user may create files in folder: on Windows by creating one and deleting it again,
+// since the rights that decide it (an installer's folder, a share) cannot be read off simply.
+FolderAccess folderAccess(const std::filesystem::path& folder);
 
 // Creates the folders that the file at path needs, so that the first save of a file in a folder
 // that does not exist yet can succeed.

@@ -31,6 +31,7 @@ MainWindow::MainWindow(WindowUi& ui, SlotFile file)
 
 void MainWindow::onLoad() {
     ui_.setTopmost(Topmost::On);
+    static_cast<void>(file_.removeLeftoverTemporaries());  // what stays is tried at the next start
     loadUntilSettled();
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         paintRow(n);

@@ -59,13 +59,49 @@ TEST(EnsureFolderOf, ReportsAFileStandingWhereAFolderMustGo) {
 
 #ifdef _WIN32
 
-TEST(SlotFilePath, StaysBesideTheExecutableOnWindows) {
-    EXPECT_EQ(slotFilePath(fs::path{"C:\\Tools\\harumo"}), fs::path{"C:\\Tools\\harumo\\date.ini"});
+TEST(ChooseSlotFileLocation, FollowsTheExecutableFolderThenTheUsersApplicationData) {
+    struct Case {
+        const char* what;
+        FolderAccess access;
+        const char* appData;
+        SlotFileLocation expected;
+    };
+    const Case cases[] = {
+        {"writable folder keeps it beside",
+         FolderAccess::Writable,
+         "C:\\Users\\u\\AppData",
+         {"C:\\Tools\\harumo\\date.ini", MissingFolder::Report}},
+        {"Program Files sends it to the user's folder",
+         FolderAccess::ReadOnly,
+         "C:\\Users\\u\\AppData",
+         {"C:\\Users\\u\\AppData\\harumo\\date.ini", MissingFolder::Create}},
+        {"no application data folder keeps it beside, where the save names it",
+         FolderAccess::ReadOnly,
+         "",
+         {"C:\\Tools\\harumo\\date.ini", MissingFolder::Report}},
+    };
+    for (const Case& c : cases) {
+        const SlotFileSurroundings surroundings{
+            .exeDir = "C:\\Tools\\harumo",
+            .exeDirAccess = c.access,
+            .appData = c.appData,
+            .xdgDataHome = {},
+            .home = {},
+        };
+        EXPECT_EQ(chooseSlotFileLocation(surroundings), c.expected) << c.what;
+    }
+}
+
+TEST(FolderAccess, IsFoundByCreatingAFileAndLeavesNothingBehind) {
+    TempFolder temp;
+    EXPECT_EQ(folderAccess(temp.path()), FolderAccess::Writable);
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+    EXPECT_EQ(folderAccess(temp.path() / "gone"), FolderAccess::ReadOnly);
 }
 
 #else
 
-TEST(ChooseSlotFilePath, FollowsTheExecutableFolderThenTheUsersDataFolder) {
+TEST(ChooseSlotFileLocation, FollowsTheExecutableFolderThenTheUsersDataFolder) {
     struct Case {
         const char* what;
         FolderAccess access;
@@ -90,10 +126,16 @@ TEST(ChooseSlotFilePath, FollowsTheExecutableFolderThenTheUsersDataFolder) {
         const SlotFileSurroundings surroundings{
             .exeDir = "/opt/harumo",
             .exeDirAccess = c.access,
+            .appData = {},
             .xdgDataHome = c.xdgDataHome,
             .home = c.home,
         };
-        EXPECT_EQ(chooseSlotFilePath(surroundings), fs::path{c.expected}) << c.what;
+        const SlotFileLocation chosen = chooseSlotFileLocation(surroundings);
+        EXPECT_EQ(chosen.path, fs::path{c.expected}) << c.what;
+        // Only the data folder may be made by a save; the program's own must be there.
+        const bool beside = chosen.path.parent_path() == surroundings.exeDir;
+        EXPECT_EQ(chosen.missingFolder, beside ? MissingFolder::Report : MissingFolder::Create)
+            << c.what;
     }
 }
 
@@ -130,7 +172,7 @@ private:
 };
 
 TEST_F(SlotFilePathEnvironment, WritableFolderKeepsTheFileBeside) {
-    EXPECT_EQ(slotFilePath(temp_.path()), temp_.path() / "date.ini");
+    EXPECT_EQ(slotFileLocation(temp_.path()).path, temp_.path() / "date.ini");
 }
 
 TEST_F(SlotFilePathEnvironment, FolderTheUserCannotWriteSendsItToTheDataFolder) {
@@ -142,15 +184,17 @@ TEST_F(SlotFilePathEnvironment, FolderTheUserCannotWriteSendsItToTheDataFolder) 
         GTEST_SKIP()
             << "this user may write anywhere (root); the installed-package check covers it";
     }
-    EXPECT_EQ(slotFilePath(locked), temp_.path() / "xdg" / "harumo" / "date.ini");
+    EXPECT_EQ(slotFileLocation(locked).path, temp_.path() / "xdg" / "harumo" / "date.ini");
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", temp_.path().c_str(), 1);
-    EXPECT_EQ(slotFilePath(locked), temp_.path() / ".local" / "share" / "harumo" / "date.ini");
+    EXPECT_EQ(slotFileLocation(locked).path,
+              temp_.path() / ".local" / "share" / "harumo" / "date.ini");
     fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST_F(SlotFilePathEnvironment, MissingFolderCountsAsNotWritableAndNothingIsMadeBeforeASave) {
-    EXPECT_EQ(slotFilePath(temp_.path() / "gone"), temp_.path() / "xdg" / "harumo" / "date.ini");
+    EXPECT_EQ(slotFileLocation(temp_.path() / "gone").path,
+              temp_.path() / "xdg" / "harumo" / "date.ini");
     EXPECT_FALSE(fs::exists(temp_.path() / "xdg" / "harumo"));
 }
 

@@ -35,10 +35,10 @@ TEST_F(SlotFileTest, NoFileLoadsAnEmptyBoardAndSaveCreatesTwentyUnlockedKeys) {
     EXPECT_EQ(fileBytes(), "[DATA]\r\n" + twentyUnlockedKeys("\r\n"));
 }
 
-TEST_F(SlotFileTest, FirstSaveMakesTheFoldersTheFileNeeds) {
+TEST_F(SlotFileTest, FirstSaveMakesTheDataFolderTheFileNeeds) {
     const std::filesystem::path nested = folder_ / "data" / "harumo" / "date.ini";
     SlotBoard board;
-    SlotFile file{nested};
+    SlotFile file{SlotFileLocation{nested, MissingFolder::Create}};
     ASSERT_TRUE(file.loadSlots(board).ok());
     EXPECT_FALSE(std::filesystem::exists(nested.parent_path()));  // nothing written before close
     board.setText(0, "kept");
@@ -46,6 +46,24 @@ TEST_F(SlotFileTest, FirstSaveMakesTheFoldersTheFileNeeds) {
     SlotBoard reloaded;
     ASSERT_TRUE(SlotFile{nested}.loadSlots(reloaded).ok());
     EXPECT_EQ(reloaded.text(0), "kept");
+}
+
+// The program's folder renamed or removed while it ran: a save that made it again would put the
+// slots where nobody looks.
+TEST_F(SlotFileTest, AProgramFolderThatHasGoneIsReportedAndNotMadeAgain) {
+    const std::filesystem::path program = folder_ / "harumo";
+    std::filesystem::create_directory(program);
+    SlotFile file{SlotFileLocation{program / "date.ini", MissingFolder::Report}};
+    SlotBoard board;
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    std::filesystem::rename(program, folder_ / "renamed");
+    board.setText(0, "kept");
+    const Result saved = file.saveSlots(board);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.reason().find("no longer exists"), std::string::npos) << saved.reason();
+    EXPECT_NE(saved.reason().find(program.string()), std::string::npos) << saved.reason();
+    EXPECT_FALSE(std::filesystem::exists(program));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_ / "renamed"));
 }
 
 TEST_F(SlotFileTest, SavesTheExampleBoardAsFlagPlusTextPerKey) {

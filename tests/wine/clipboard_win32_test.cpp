@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "store/win32_text.h"
 #include "window/win32/clipboard.h"
-#include "window/win32/text_convert.h"
 
 namespace harumo::win32 {
 namespace {

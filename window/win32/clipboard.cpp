@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "store/win32_text.h"
 #include "window/win32/system_failure.h"
-#include "window/win32/text_convert.h"
 
 namespace harumo::win32 {
 

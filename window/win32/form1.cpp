@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "store/win32_text.h"
 #include "window/layout.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
@@ -13,7 +14,6 @@
 #include "window/win32/owner_drawn_button.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_failure.h"
-#include "window/win32/text_convert.h"
 #include "window/win32/tray_record.h"
 #include "window/win32/window_classes.h"
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "store/win32_text.h"
 #include "window/win32/clipboard.h"
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
 #include "window/win32/save_failure_prompt.h"
-#include "window/win32/text_convert.h"
 #include "window/win32/tray_record.h"
 
 namespace harumo::win32 {

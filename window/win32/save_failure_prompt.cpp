@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "window/win32/text_convert.h"
+#include "store/win32_text.h"
 
 namespace harumo::win32 {
 

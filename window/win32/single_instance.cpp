@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "store/display_path.h"
+#include "store/win32_text.h"
 #include "window/instance_name.h"
 #include "window/win32/system_failure.h"
-#include "window/win32/text_convert.h"
 #include "window/win32/window_classes.h"
 
 namespace harumo::win32 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "store/win32_text.h"
 #include "window/tray_hider.h"
-#include "window/win32/text_convert.h"
 
 namespace harumo::win32 {
 
