@@ -5,6 +5,9 @@
 //                                           hexadecimal lines "text=..." and "unicode=..."
 //   clipboard_peer.exe restart-tray         what a tray that starts again does to harumo: its
 //                                           icon is forgotten, then "TaskbarCreated" goes out
+//   clipboard_peer.exe render-late <ms>     owns the clipboard with a text it renders only when
+//                                           asked, and then hangs that long before it answers;
+//                                           says "owned", and serves until it is ended
 #include <windows.h>
 
 #include <shellapi.h>
@@ -78,6 +81,47 @@ int restartTray() {
     return 0;
 }
 
+DWORD renderHangMs = 0;
+
+LRESULT CALLBACK lateRendererProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
+        Sleep(renderHangMs);  // a program that stops answering
+        static constexpr wchar_t LATE[] = L"late text";
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(LATE));
+        if (memory != nullptr) {
+            std::memcpy(GlobalLock(memory), LATE, sizeof(LATE));
+            GlobalUnlock(memory);
+            SetClipboardData(CF_UNICODETEXT, memory);
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int renderLate(const char* milliseconds) {
+    renderHangMs = static_cast<DWORD>(std::strtoul(milliseconds, nullptr, 10));
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = lateRendererProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"HarumoLateRenderer";
+    RegisterClassW(&windowClass);
+    const HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0,
+                                        HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
+    if (window == nullptr || OpenClipboard(window) == 0) {
+        return 1;
+    }
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, nullptr);
+    CloseClipboard();
+    std::puts("owned");
+    std::fflush(stdout);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +130,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "show") == 0) {
         return show();
+    }
+    if (argc == 3 && std::strcmp(argv[1], "render-late") == 0) {
+        return renderLate(argv[2]);
     }
     if (argc == 2 && std::strcmp(argv[1], "restart-tray") == 0) {
         return restartTray();

@@ -1,13 +1,17 @@
 // The clipboard of the Windows build, on Wine's own clipboard: both text forms, texts that the
-// ANSI code page cannot hold, and a clipboard that another thread keeps open.
+// ANSI code page cannot hold, a clipboard that another thread keeps open, and an owner that
+// hangs while it renders.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "store/win32_text.h"
 #include "window/win32/clipboard.h"
+#include "window/win32/clipboard_worker.h"
 
 namespace harumo::win32 {
 namespace {
@@ -41,7 +45,7 @@ std::string ansiOnClipboard() {
     return text;
 }
 
-TEST_F(ClipboardWin32, TextsComeBackAsTheyWentAndCfTextHoldsTheCodePage) {
+TEST_F(ClipboardWin32, TextsComeBackAsTheyWent) {
     std::string large;
     for (int i = 0; i < 200'000; ++i) {
         large += "行😀\r\n";
@@ -54,7 +58,25 @@ TEST_F(ClipboardWin32, TextsComeBackAsTheyWentAndCfTextHoldsTheCodePage) {
         const ClipboardRead got = read();
         EXPECT_EQ(got.outcome, ClipboardRead::Outcome::Text);
         EXPECT_EQ(got.text, text);
-        EXPECT_EQ(ansiOnClipboard(), toAnsi(text));
+    }
+}
+
+// What a program that knows only CF_TEXT reads, in code page 932 as the tests run: Japanese in
+// its Shift_JIS bytes, and a question mark for each character that the code page lacks.
+TEST_F(ClipboardWin32, CfTextHoldsTheTextInTheCodePage) {
+    ASSERT_EQ(GetACP(), 932u);
+    const struct {
+        std::string text;
+        std::string ansi;
+    } cases[] = {
+        {"plain\r\nlines", "plain\r\nlines"},
+        {"ハルモ　全角", "\x83\x6e\x83\x8b\x83\x82\x81\x40\x91\x53\x8a\x70"},
+        {"絵文字と简体字", "\x8a\x47\x95\xb6\x8e\x9a\x82\xc6?\x91\xcc\x8e\x9a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(putClipboardText(owner_, c.text).ok());
+        EXPECT_EQ(ansiOnClipboard(), c.ansi);
     }
 }
 
@@ -90,6 +112,77 @@ TEST_F(ClipboardWin32, AClipboardHeldElsewhereIsLeftAsItWas) {
     const ClipboardRead after = read();
     EXPECT_EQ(after.outcome, ClipboardRead::Outcome::Text);
     EXPECT_EQ(after.text, "kept");
+}
+
+// An owner that offers its text but renders it only when asked, and then takes its time.
+class LateRenderer {
+public:
+    explicit LateRenderer(DWORD hangMs) : hangMs_{hangMs}, thread_{[this] { run(); }} {
+        WaitForSingleObject(ready_, 5000);
+    }
+    ~LateRenderer() {
+        PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+        CloseHandle(ready_);
+    }
+    LateRenderer(const LateRenderer&) = delete;
+    LateRenderer& operator=(const LateRenderer&) = delete;
+
+private:
+    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
+            auto* self = reinterpret_cast<LateRenderer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            Sleep(self->hangMs_);
+            static constexpr wchar_t LATE[] = L"late text";
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(LATE));
+            std::memcpy(GlobalLock(memory), LATE, sizeof(LATE));
+            GlobalUnlock(memory);
+            SetClipboardData(CF_UNICODETEXT, memory);
+            return 0;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    void run() {
+        threadId_ = GetCurrentThreadId();
+        const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                            GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&proc));
+        if (OpenClipboard(window) != 0) {
+            EmptyClipboard();
+            SetClipboardData(CF_UNICODETEXT, nullptr);  // rendered when asked for
+            CloseClipboard();
+        }
+        MSG message{};
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread's queue, before ready
+        SetEvent(ready_);
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            DispatchMessageW(&message);
+        }
+        DestroyWindow(window);
+    }
+
+    DWORD hangMs_;
+    HANDLE ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DWORD threadId_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(ClipboardWin32, AnOwnerThatHangsWhileRenderingIsLeftBehindAndItsTextComesLater) {
+    const LateRenderer owner{1500};
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(readClipboardWithin(std::chrono::milliseconds{300}).outcome,
+              ClipboardRead::Outcome::TimedOut);
+    const ULONGLONG waited = GetTickCount64() - start;
+    EXPECT_LT(waited, 1000u) << "the wait ends at its limit, not when the owner answers";
+    // The worker left behind is still inside the clipboard: a second paste does not wait too.
+    EXPECT_EQ(readClipboardWithin(std::chrono::milliseconds{300}).outcome,
+              ClipboardRead::Outcome::Unavailable);
+    Sleep(2000);
+    const ClipboardRead late = readClipboardWithin(std::chrono::milliseconds{5000});
+    EXPECT_EQ(late.outcome, ClipboardRead::Outcome::Text);
+    EXPECT_EQ(late.text, "late text");
 }
 
 }  // namespace

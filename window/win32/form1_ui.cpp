@@ -7,7 +7,9 @@
 #include <string>
 
 #include "store/win32_text.h"
+#include "window/clipboard_exchange.h"
 #include "window/win32/clipboard.h"
+#include "window/win32/clipboard_worker.h"
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
 #include "window/win32/save_failure_prompt.h"
@@ -48,7 +50,7 @@ Result Form1::putClipboardText(std::string_view text) {
 }
 
 ClipboardRead Form1::getClipboardText() {
-    return win32::getClipboardText(form1_);
+    return readClipboardWithin(CLIPBOARD_READ_LIMIT);
 }
 
 void Form1::hideWindow() {

@@ -1,0 +1,47 @@
+"""harumo.exe under Wine against a clipboard owner that renders its text only when asked and then
+stops answering: the window keeps answering, the paste gives up after five seconds with a beep,
+and the slot keeps its text."""
+
+import time
+import unittest
+
+import wine_harumo as wh
+
+PASTE_HINT = "データを貼り付ける"
+LOCK_HINT = "色を変える (ロックor非ロック)"
+HANG_MS = 9000
+
+
+class HungOwnerTest(wh.HarumoCase):
+    def test_a_hung_owner_costs_neither_the_slot_nor_the_window(self):
+        self.desk.clipboard_put("keep me".encode())
+        self.harumo.click("ComP", 3)
+        peer = self.harumo.start_in_prefix([wh._options.peer, "render-late", str(HANG_MS)],
+                                           "clipboard_peer")
+        wh.dt.wait_until(lambda: "owned" in self.desk.output(peer, "out"), "the peer to own it")
+        self.desk.watch_bells()
+        began = time.monotonic()
+        self.harumo.click("ComP", 3)
+        # The window answers while it waits: the hint under the pointer shows in its title.
+        self.harumo.hover("ComC", 9)
+        self.harumo.wait_title(LOCK_HINT)
+        self.assertLess(time.monotonic() - began, 4.0)
+        self.harumo.hover("ComP", 9)
+        self.harumo.wait_title(PASTE_HINT)
+        wh.dt.wait_until(lambda: self.desk.bells() == 1, "the bell of a paste given up",
+                         timeout=10)
+        self.assertTrue(4.5 < time.monotonic() - began < 7.0, time.monotonic() - began)
+        # Once the peer answers at last, the clipboard is free again and the slot is as it was.
+        wh.dt.wait_until(lambda: time.monotonic() - began > HANG_MS / 1000 + 0.5,
+                         "the peer to answer", timeout=15)
+        self.desk.clipboard_put("something else".encode())
+        owner = self.desk.clipboard_owner()
+        self.harumo.click("Command1", 3)
+        wh.dt.wait_until(lambda: self.desk.clipboard_owner() != owner, "harumo to take it")
+        self.assertEqual(self.desk.clipboard_get().decode(), "keep me")
+        self.assertEqual(self.desk.bells(), 1)
+        peer.kill()
+
+
+if __name__ == "__main__":
+    wh.main()
