@@ -89,6 +89,7 @@ std::optional<int> endIfAlreadyRunning(harumo::qt::SingleInstance& instance) {
             break;
     }
     std::fprintf(stderr, "harumo: %s\n", claimed.reason.c_str());
+    instance.tellNoAnswer();
     return EXIT_FAILURE;
 }
 

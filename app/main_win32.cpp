@@ -35,7 +35,8 @@ int run(HINSTANCE instance, int showCommand) {
         case harumo::InstanceClaim::HandedOver:
             return 0;
         case harumo::InstanceClaim::NoAnswer:
-            return failedStart(claimed.reason);
+            single.tellNoAnswer();
+            return 1;
     }
     harumo::win32::Form1 form1{instance, harumo::SlotFile{slotFile}};
     form1.answerLaterStarts(single.laterStarts());

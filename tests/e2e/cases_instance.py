@@ -102,3 +102,31 @@ def case_killed_program_leaves_no_lock(ctx):
         wait_until(lambda: desktop.viewable(harumo.window), "the window back")
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
+
+
+def case_stuck_program_is_left_alone(ctx):
+    """A second start on a program that does not answer opens no slots: it says so in a dialog
+    and ends with code 1; the slot file stays as the first one keeps it."""
+    with ctx.desktop() as desktop:
+        folder = ctx.folder("program")
+        write_slot_file(os.path.join(folder, "date.ini"), STORED)
+        before = open(os.path.join(folder, "date.ini"), "rb").read()
+        harumo = ctx.start(desktop, folder)
+        harumo.process.send_signal(signal.SIGSTOP)
+        try:
+            again = desktop.start([harumo.program], cwd=folder, log_name="again")
+            # It waits a few seconds for an answer first.
+            notice = desktop.wait_window(name="^(Harumo|ハルモ)$", pid=again.pid, timeout=60)
+            check(desktop.find_windows(cls="^harumo$", pid=again.pid) == [notice],
+                  "the second start opened a window of slots")
+            desktop.close_window(notice)
+            check(again.wait(timeout=DEFAULT_TIMEOUT) == 1, "exit code of the second start")
+            check("does not answer" in desktop.output(again), desktop.output(again))
+        finally:
+            harumo.process.send_signal(signal.SIGCONT)
+        check(open(os.path.join(folder, "date.ini"), "rb").read() == before, "slot file changed")
+        harumo.click("ComC", 3)
+        harumo.wait_row_colour(3, RED)
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        check(harumo.slots()["K3"] == "Rslot 3 text", f"slot file {harumo.slots()}")

@@ -3,6 +3,7 @@ running window out of the tray and ends with code 0, leaving the slots whole; a 
 folder runs beside it; a program ended by TerminateProcess blocks no later start."""
 
 import os
+import signal
 import subprocess
 import time
 import unittest
@@ -74,6 +75,20 @@ class InstanceTest(wh.HarumoCase):
         code, _ = self.start_again(self.harumo.exe, "after-restart")
         self.assertEqual(code, 0)
         wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window back")
+
+    def test_4_a_stuck_program_is_left_alone(self):
+        before = self.harumo.read_slot_file()
+        self.harumo.process.send_signal(signal.SIGSTOP)
+        try:
+            again = self.harumo.start_in_prefix([self.harumo.exe], "stuck")
+            # It waits a few seconds for an answer first.
+            notice = self.desk.wait_window(name="^ハルモ$", timeout=wh.STARTUP_TIMEOUT)
+            self.desk.close_window(notice)
+            self.assertEqual(again.wait(timeout=wh.STARTUP_TIMEOUT), 1)
+        finally:
+            self.harumo.process.send_signal(signal.SIGCONT)
+        self.assertEqual(self.harumo.read_slot_file(), before)
+        wh.dt.wait_until(lambda: self.windows() == [self.harumo.window], "one window of slots")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QThread>
 #include <cerrno>
 #include <cstdlib>
@@ -210,6 +211,18 @@ void SingleInstance::answer(QLocalSocket& caller) {
     caller.write(reply.data(), reply.size());
     caller.write("\n", 1);
     caller.disconnectFromServer();  // once the reply is written
+}
+
+void SingleInstance::tellNoAnswer() const {
+    QMessageBox notice{QMessageBox::Warning, tr("Harumo"),
+                       tr("Harumo is already running on %1, but it does not answer.")
+                           .arg(toQString(displayPath(slotFile_))),
+                       QMessageBox::Ok};
+    notice.setObjectName(QStringLiteral("NoAnswer"));
+    notice.setInformativeText(
+        tr("This start ends without opening the slots, so that nothing is overwritten. Wait a "
+           "moment and start Harumo again, or end the program that does not answer."));
+    notice.exec();
 }
 
 }  // namespace harumo::qt

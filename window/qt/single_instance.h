@@ -33,6 +33,8 @@ public:
     ClaimOutcome claim();
     // What to do when a later start asks for the window; set before the event loop runs.
     void onShowRequest(std::function<ShowOutcome()> handler) { showRequest_ = std::move(handler); }
+    // Tells the user, in a dialog, that the program running on the slot file does not answer.
+    void tellNoAnswer() const;
 
 private:
     ClaimOutcome listen();

@@ -157,4 +157,18 @@ LaterStarts SingleInstance::laterStarts() const {
     return {name_, RegisterWindowMessageW(SHOW_REQUEST_MESSAGE)};
 }
 
+void SingleInstance::tellNoAnswer() const {
+    // The final path comes with the prefix that lifts the length limit; people write it without.
+    std::wstring path = slotFile_.wstring();
+    if (path.starts_with(L"\\\\?\\") && !path.starts_with(L"\\\\?\\UNC\\")) {
+        path.erase(0, 4);
+    }
+    const std::wstring text =
+        L"ハルモはすでに " + path +
+        L" で動いていますが、応答しません。\n\n"
+        L"上書きを防ぐため、スロットを開かずに終了します。しばらく待ってから"
+        L"もう一度ハルモを起動するか、応答しないプログラムを終了してください。";
+    MessageBoxW(nullptr, text.c_str(), L"ハルモ", MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace harumo::win32

@@ -40,6 +40,9 @@ public:
     ClaimOutcome claim();
     // For the window of the first start.
     LaterStarts laterStarts() const;
+    // Tells the user, in a message box, that the program running on the slot file does not
+    // answer.
+    void tellNoAnswer() const;
 
 private:
     std::filesystem::path slotFile_;

@@ -76,4 +76,19 @@
         <translation>メモ欄 (保存されません)</translation>
     </message>
 </context>
+<context>
+    <name>harumo::qt::SingleInstance</name>
+    <message>
+        <source>Harumo</source>
+        <translation>ハルモ</translation>
+    </message>
+    <message>
+        <source>Harumo is already running on %1, but it does not answer.</source>
+        <translation>ハルモはすでに %1 で動いていますが、応答しません。</translation>
+    </message>
+    <message>
+        <source>This start ends without opening the slots, so that nothing is overwritten. Wait a moment and start Harumo again, or end the program that does not answer.</source>
+        <translation>上書きを防ぐため、スロットを開かずに終了します。しばらく待ってからもう一度ハルモを起動するか、応答しないプログラムを終了してください。</translation>
+    </message>
+</context>
 </TS>
