@@ -10,7 +10,7 @@ import unittest
 
 RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_in_wine.sh")
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "comctl32.dll",
-               "comdlg32.dll", "advapi32.dll", "ole32.dll", "msvcrt.dll"}
+               "comdlg32.dll", "advapi32.dll", "ole32.dll", "oleacc.dll", "msvcrt.dll"}
 
 
 class ExeTest(unittest.TestCase):

@@ -12,6 +12,7 @@
 #include "window/win32/dpi.h"
 #include "window/win32/mouse_buttons.h"
 #include "window/win32/owner_drawn_button.h"
+#include "window/win32/phrases.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_failure.h"
 #include "window/win32/tray_record.h"
@@ -35,6 +36,8 @@ HICON programIcon(HINSTANCE instance) {
 Form1::Form1(HINSTANCE instance, SlotFile file)
     : instance_{instance},
       background_{CreateSolidBrush(static_cast<COLORREF>(COLOR_GREEN))},
+      previewPhrases_{previewPhrases()},
+      namePhrases_{namePhrases()},
       window_{*this, std::move(file)} {
 }
 
@@ -58,6 +61,10 @@ Result Form1::start(int showCommand) {
     if (Result built = buildControls(); !built) {
         return built;
     }
+    nameControls();
+    // The focus is drawn once the keyboard is used, not for a window started with the mouse.
+    SendMessageW(form1_, WM_CHANGEUISTATE,
+                 MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     const UINT dpi = dpiOf(form1_);
     applyFont(dpi);
     placeControls(dpi);
@@ -66,6 +73,9 @@ Result Form1::start(int showCommand) {
     if (window_.closed()) {
         return Result::success();  // ended while asked about an unreadable file
     }
+    // After the window has gone topmost: Wine drops the window manager's "above" state of a
+    // window that owns a tooltip before it goes topmost.
+    createTooltips();
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
     if (!laterStarts_.property.empty()) {
@@ -120,6 +130,52 @@ Result Form1::buildControls() {
     // An EDIT takes about 32,000 characters unless told otherwise; 0 lifts the limit.
     SendMessageW(text2_, EM_SETLIMITTEXT, 0, 0);
     return Result::success();
+}
+
+// One tooltip control for every button. TTS_ALWAYSTIP: the previews are wanted most while the
+// user works in another window. The text is asked for when shown, so it is always the slot's.
+void Form1::createTooltips() {
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, form1_, nullptr, instance_, nullptr);
+    if (tooltip_ == nullptr) {
+        return;  // the window works without its tooltips
+    }
+    // A width is what makes the control break lines at CR LF; the preview's lines are short.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN));
+    addTooltip(command2_);
+    for (const Row& row : rows_) {
+        addTooltip(row.comC);
+        addTooltip(row.command1);
+        addTooltip(row.comP);
+    }
+}
+
+void Form1::addTooltip(HWND button) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = form1_;  // where TTN_GETDISPINFO goes
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// The rows' names follow their slots (showRow); these stay as they are.
+void Form1::nameControls() {
+    annotations_.setName(command2_, widen(trayButtonName()));
+    annotations_.setName(text2_, widen(scratchPadName()));
+}
+
+void Form1::forgetNames() {
+    annotations_.forget(command2_);
+    annotations_.forget(text2_);
+    for (const Row& row : rows_) {
+        for (const HWND control : {row.frame1, row.comC, row.command1, row.comP}) {
+            annotations_.forget(control);
+        }
+    }
 }
 
 void Form1::placeControls(UINT dpi) {
@@ -214,6 +270,8 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DRAWITEM:
             onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
+        case WM_NOTIFY:
+            return onNotify(*reinterpret_cast<NMHDR*>(lParam));
         case WM_SETCURSOR:
             onSetCursor(reinterpret_cast<HWND>(wParam), HIWORD(lParam));
             break;
@@ -250,6 +308,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!laterStarts_.property.empty()) {
                 RemovePropW(form1_, laterStarts_.property.c_str());
             }
+            forgetNames();
             PostQuitMessage(outcome_.ok() ? 0 : 1);
             return 0;
         default:
@@ -293,6 +352,28 @@ void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
     if (control) {
         drawButton(item, rows_[static_cast<std::size_t>(control->row)].color);
     }
+}
+
+LRESULT Form1::onNotify(NMHDR& header) {
+    if (header.code != TTN_GETDISPINFOW || header.hwndFrom != tooltip_) {
+        return 0;
+    }
+    auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
+    tipText_ = tipOfControl(reinterpret_cast<HWND>(header.idFrom));
+    info.lpszText = tipText_.data();
+    return 0;
+}
+
+std::wstring Form1::tipOfControl(HWND control) const {
+    const auto found = controlOf(GetDlgCtrlID(control));
+    if (!found) {
+        return {};
+    }
+    if (found->kind == ControlKind::Command1) {
+        return rows_[static_cast<std::size_t>(found->row)].preview;
+    }
+    const auto button = hintedButton(found->kind);
+    return button ? widen(tipOf(*button)) : std::wstring{};
 }
 
 // Every pointer move over a child is announced to its ancestors with WM_SETCURSOR before the

@@ -7,12 +7,16 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "store/result.h"
 #include "store/slot_board.h"
 #include "store/slot_file.h"
+#include "window/accessible_names.h"
 #include "window/main_window.h"
+#include "window/slot_preview.h"
+#include "window/win32/accessible_annotations.h"
 #include "window/win32/gdi_object.h"
 #include "window/win32/single_instance.h"
 #include "window/window_ui.h"
@@ -69,6 +73,7 @@ private:
         HWND command1 = nullptr;
         HWND comP = nullptr;
         Colorref color = COLOR_NORMAL;
+        std::wstring preview;  // the copy button's tooltip, line breaks as CR LF
     };
 
     static LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -78,11 +83,17 @@ private:
     Result buildControls();
     HWND createChild(HWND parent, const wchar_t* windowClass, std::wstring_view text, DWORD style,
                      DWORD exStyle, int id);
+    void createTooltips();
+    void addTooltip(HWND button);
+    void nameControls();
+    void forgetNames();
     void placeControls(UINT dpi);
     void applyFont(UINT dpi);
 
     void onCommand(WPARAM wParam);
     void onDrawItem(const DRAWITEMSTRUCT& item);
+    LRESULT onNotify(NMHDR& header);
+    std::wstring tipOfControl(HWND control) const;
     void onSetCursor(HWND underPointer, UINT mouseMessage);
     void onEraseBackground(HDC dc);
     void onDpiChanged(UINT dpi, const RECT& suggested);
@@ -99,8 +110,13 @@ private:
     std::array<Row, SLOT_COUNT> rows_{};
     GdiObject<HFONT> font_;
     GdiObject<HBRUSH> background_;
+    HWND tooltip_ = nullptr;
+    std::wstring tipText_;  // what the tooltip shows now; it reads from here
     UINT taskbarCreated_ = 0;
     LaterStarts laterStarts_;
+    PreviewPhrases previewPhrases_;
+    NamePhrases namePhrases_;
+    AccessibleAnnotations annotations_;
     Result outcome_ = Result::success();
     MainWindow window_;  // last: it talks to the members above through WindowUi
 };

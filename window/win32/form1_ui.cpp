@@ -1,6 +1,7 @@
 // The requests of the window's behaviour, carried out with the Windows API.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -17,9 +18,38 @@
 
 namespace harumo::win32 {
 
+namespace {
+
+// The tooltip control breaks lines at CR LF.
+std::wstring withCrLf(std::wstring_view text) {
+    std::wstring out;
+    out.reserve(text.size() + 16);
+    for (const wchar_t c : text) {
+        if (c == L'\n') {
+            out += L'\r';
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 void Form1::showRow(SlotIndex n, const RowLook& look) {
     Row& row = rows_[static_cast<std::size_t>(n)];
     row.color = look.color;
+    const SlotBoard& board = window_.board();
+    const LockState state = board.lockState(n);
+    row.preview = withCrLf(widen(slotPreview(board.text(n), state, previewPhrases_)));
+    const RowNames names = rowNames(n, look.label, state, namePhrases_);
+    annotations_.setName(row.frame1, widen(names.row));
+    annotations_.setName(row.comC, widen(names.lock));
+    annotations_.setName(row.command1, widen(names.copy));
+    annotations_.setName(row.comP, widen(names.paste));
+    annotations_.setDescription(row.command1, row.preview);
+    if (tooltip_ != nullptr) {
+        SendMessageW(tooltip_, TTM_UPDATE, 0, 0);  // a tooltip on the screen follows its slot
+    }
     SetWindowTextW(row.comC, widen(look.flag).c_str());
     SetWindowTextW(row.command1, widen(look.label).c_str());
     EnableWindow(row.comP, look.pasteEnabled ? TRUE : FALSE);

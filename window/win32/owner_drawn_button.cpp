@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "store/win32_text.h"
 #include "window/caption_color.h"
+#include "window/caption_fit.h"
 #include "window/win32/gdi_object.h"
 
 namespace harumo::win32 {
@@ -16,13 +18,36 @@ std::wstring captionOf(HWND button) {
     return caption;
 }
 
+UINT alignmentOf(CaptionAlign align) {
+    switch (align) {
+        case CaptionAlign::Center:
+            break;
+    }
+    return DT_CENTER;
+}
+
 void drawCaption(const DRAWITEMSTRUCT& item, RECT area, COLORREF backColor, bool disabled) {
     const std::wstring caption = captionOf(item.hwndItem);
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, disabled ? disabledCaptionColor(backColor) : GetSysColor(COLOR_BTNTEXT));
+    if (caption.empty()) {
+        return;
+    }
+    const HDC dc = item.hDC;
+    const auto measure = [dc](std::string_view text) {
+        const std::wstring wide = widen(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    constexpr int MARGIN = 2;
+    const ShownCaption shown =
+        fitCaption(narrow(caption), area.right - area.left - 2 * MARGIN, measure);
+    const std::wstring text = widen(shown.text);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, disabled ? disabledCaptionColor(backColor) : ENABLED_CAPTION_COLOR);
+    InflateRect(&area, -MARGIN, 0);
     // DT_NOPREFIX: a slot text's "&" is text, not a keyboard accelerator.
-    DrawTextW(item.hDC, caption.c_str(), static_cast<int>(caption.size()), &area,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+              alignmentOf(shown.align) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace
@@ -39,7 +64,8 @@ void drawButton(const DRAWITEMSTRUCT& item, Colorref backColor) {
         OffsetRect(&area, 1, 1);
     }
     drawCaption(item, area, static_cast<COLORREF>(backColor), disabled);
-    if ((item.itemState & ODS_FOCUS) != 0) {
+    // ODS_NOFOCUSRECT: the window's focus cues are hidden until the keyboard is used.
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
         InflateRect(&area, -1, -1);
         DrawFocusRect(item.hDC, &area);
     }

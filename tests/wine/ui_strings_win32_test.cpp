@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "window/win32/resource_ids.h"
+#include "window/win32/ui_strings.h"
+
+namespace harumo::win32 {
+namespace {
+
+struct TableCase {
+    UINT id;
+    std::wstring english;
+    std::wstring japanese;
+};
+
+TEST(UiStringsTest, EachLanguageHasItsOwnTable) {
+    const HMODULE self = GetModuleHandleW(nullptr);
+    const TableCase cases[] = {
+        {IDS_PREVIEW_EMPTY, L"(empty slot)", L"(空のスロット)"},
+        // The last string of a block of sixteen, and the first of the next.
+        {IDS_NAME_COPY, L"Slot %1: %2 — copy", L"スロット %1: %2 — コピー"},
+        {IDS_NAME_COPY_EMPTY, L"Slot %1: empty — copy", L"スロット %1: 空 — コピー"},
+        {IDS_TIP_TRAY, L"Move to the task tray", L"タスクトレイへ移動"},
+    };
+    for (const TableCase& c : cases) {
+        EXPECT_EQ(loadUiString(self, c.id, UiLanguage::English), c.english) << c.id;
+        EXPECT_EQ(loadUiString(self, c.id, UiLanguage::Japanese), c.japanese) << c.id;
+    }
+    EXPECT_EQ(loadUiString(self, 9999, UiLanguage::Japanese), L"");
+}
+
+// The tests run Wine in a Japanese locale.
+TEST(UiStringsTest, AJapaneseUiLanguageChoosesJapanese) {
+    EXPECT_EQ(userUiLanguage(), UiLanguage::Japanese);
+    EXPECT_EQ(uiString(IDS_TIP_PASTE), "データを貼り付ける");
+}
+
+}  // namespace
+}  // namespace harumo::win32
