@@ -54,9 +54,6 @@ public:
     const std::optional<WindowPosition>& windowPosition() const { return windowPosition_; }
 
     const std::filesystem::path& path() const { return path_; }
-    // The file could not be read at start: every save refuses to replace it, whatever happens.
-    bool refusesSaving() const { return !refusal_.empty(); }
-
     // Saves fail because the file could not be read at the last load. No retry of the save can
     // succeed then, only a load that reads the file: replacing it would lose what it holds.
     bool savingRefused() const { return !refusal_.empty(); }

@@ -130,7 +130,7 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
         }
         // Retrying a file that is refused for good would only fail again the same way.
         const SaveRetry retry =
-            file_.refusesSaving() ? SaveRetry::SaveElsewhere : SaveRetry::TryAgain;
+            file_.savingRefused() ? SaveRetry::SaveElsewhere : SaveRetry::TryAgain;
         asking_ = Question::Save;
         const SaveFailureChoice choice = ui_.askAfterFailedSave(path, saved.reason(), retry);
         std::optional<std::filesystem::path> other;
