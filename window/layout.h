@@ -26,7 +26,6 @@ inline constexpr Place TEXT2_PLACE{0, 4815, 2775, 975};    // scratch box, botto
 inline constexpr Place COMC_PLACE{0, 0, 255, 255};         // in Frame1: lock button
 inline constexpr Place COMMAND1_PLACE{240, 0, 2175, 255};  // in Frame1: copy button
 inline constexpr Place COMP_PLACE{2400, 0, 255, 255};      // in Frame1: paste button
-inline constexpr Place TEXT1_PLACE{4320, 0, 615, 270};     // in Frame1: hidden holder
 inline constexpr int FRAME1_LEFT = 120;
 inline constexpr int FRAME1_PITCH = 240;
 inline constexpr int FRAME1_WIDTH = 5055;

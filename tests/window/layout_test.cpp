@@ -1,37 +1,79 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "window/layout.h"
 
 namespace harumo {
 namespace {
 
-TEST(Layout, PixelsAtNinetySixDotsPerInch) {
-    struct Row {
-        const char* control;
-        Place twips;
-        Place pixels;
-    };
-    const Row rows[] = {
-        {"client area", CLIENT_AREA, {0, 0, 183, 386}},
-        {"Command2", COMMAND2_PLACE, {0, 0, 9, 321}},
-        {"Frame1 row 0", frame1Place(0), {8, 0, 337, 17}},
-        {"Frame1 row 19", frame1Place(19), {8, 304, 337, 17}},
-        {"ComC", COMC_PLACE, {0, 0, 17, 17}},
-        {"Command1", COMMAND1_PLACE, {16, 0, 145, 17}},
-        {"ComP", COMP_PLACE, {160, 0, 17, 17}},
-        {"Text1", TEXT1_PLACE, {288, 0, 41, 18}},
-        {"Text2", TEXT2_PLACE, {0, 321, 185, 65}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.control);
-        EXPECT_EQ(toPixels(row.twips), row.pixels);
+int right(Place p) {
+    return p.left + p.width;
+}
+int bottom(Place p) {
+    return p.top + p.height;
+}
+
+// A place inside a row, in the window's pixels.
+Place inWindow(SlotIndex n, Place inRow) {
+    const Place frame = toPixels(frame1Place(n));
+    const Place button = toPixels(inRow);
+    return Place{frame.left + button.left, frame.top + button.top, button.width, button.height};
+}
+
+const Place CLIENT = toPixels(CLIENT_AREA);
+
+TEST(Layout, ClientAreaIsTheNarrowWindowOfTheDesign) {
+    EXPECT_EQ(CLIENT, (Place{0, 0, 183, 386}));
+}
+
+TEST(Layout, RowsFollowEachOtherEvenlySharingOneLine) {
+    for (SlotIndex n = 0; n + 1 < SLOT_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        const Place row = toPixels(frame1Place(n));
+        const Place next = toPixels(frame1Place(n + 1));
+        EXPECT_EQ(next.top, bottom(row) - 1);
+        EXPECT_EQ(next.left, row.left);
+        EXPECT_EQ(next.height, row.height);
     }
 }
 
-TEST(Layout, RowsEndWhereTheScratchBoxBeginsAndItEndsAtTheBottom) {
-    const Place last = frame1Place(SLOT_COUNT - 1);
-    EXPECT_EQ(last.top + last.height, TEXT2_PLACE.top);
-    EXPECT_EQ(TEXT2_PLACE.top + TEXT2_PLACE.height, CLIENT_AREA.height);
+TEST(Layout, EachRowsButtonsStandLeftToRightWithoutGapOrCover) {
+    for (SlotIndex n : {0, 7, SLOT_COUNT - 1}) {
+        SCOPED_TRACE(n);
+        const Place lock = inWindow(n, COMC_PLACE);
+        const Place copy = inWindow(n, COMMAND1_PLACE);
+        const Place paste = inWindow(n, COMP_PLACE);
+        // Neighbours share at most their touching pixel line, so no button hides another.
+        EXPECT_EQ(copy.left, right(lock) - 1);
+        EXPECT_EQ(paste.left, right(copy) - 1);
+        for (const Place& button : {lock, copy, paste}) {
+            EXPECT_EQ(button.top, lock.top);
+            EXPECT_EQ(button.height, lock.height);
+            EXPECT_GE(button.width, button.height);  // square or wider: room for a letter
+        }
+    }
+}
+
+TEST(Layout, EverythingFitsTheClientAreaButTheLastTwoPixelsOfThePasteButtonsAndScratchBox) {
+    const Place thin = toPixels(COMMAND2_PLACE);
+    const Place scratch = toPixels(TEXT2_PLACE);
+    const Place firstLock = inWindow(0, COMC_PLACE);
+    const Place lastRow = toPixels(frame1Place(SLOT_COUNT - 1));
+    EXPECT_EQ(thin.left, 0);
+    EXPECT_EQ(thin.top, 0);
+    EXPECT_EQ(firstLock.top, 0);
+    EXPECT_EQ(firstLock.left, right(thin) - 1);  // the rows cover only the thin button's edge
+    EXPECT_EQ(bottom(thin), scratch.top);
+    EXPECT_EQ(bottom(lastRow), scratch.top);
+    EXPECT_EQ(scratch.left, 0);
+    EXPECT_EQ(bottom(scratch), CLIENT.height);
+    EXPECT_EQ(right(scratch), CLIENT.width + 2);
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_LE(right(inWindow(n, COMMAND1_PLACE)), CLIENT.width);
+        EXPECT_EQ(right(inWindow(n, COMP_PLACE)), CLIENT.width + 2);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "window/window_position.h"
+
+namespace harumo {
+namespace {
+
+constexpr int WIDTH = 189;  // the window with its frame
+
+TEST(WindowPosition, KeptWhereSomeScreenStillShowsTheTitleBar) {
+    // Two monitors side by side, the right one higher and smaller; one above the left one with
+    // negative coordinates, as a virtual screen has them.
+    const std::vector<ScreenRect> screens{
+        {0, 0, 1920, 1040}, {1920, -200, 1280, 1024}, {0, -1080, 1920, 1080}};
+    struct Case {
+        const char* what;
+        WindowPosition kept;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"well inside the first screen", {100, 100}, true},
+        {"at the very top-left corner", {0, 0}, true},
+        {"on the screen above, negative top", {300, -900}, true},
+        {"on the right screen above the first's top", {2000, -150}, true},
+        {"hanging off the left edge, title still showing", {-WIDTH + 48, 300}, true},
+        {"hanging off the left edge, too little title", {-WIDTH + 47, 300}, false},
+        {"title band cut by the bottom edge", {500, 1040 - 15}, false},
+        {"title band just on at the bottom", {500, 1040 - 16}, true},
+        {"beyond the right screen", {3200, 100}, false},
+        {"below the right screen, beside the first", {2500, 900}, false},
+        {"far away, where a removed monitor was", {-5000, 200}, false},
+        {"across the gap into the right screen's top", {1800, -190}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<WindowPosition> placed = reachablePosition(c.kept, WIDTH, screens);
+        EXPECT_EQ(placed.has_value(), c.reachable);
+        if (placed) {
+            EXPECT_EQ(*placed, c.kept);
+        }
+    }
+}
+
+TEST(WindowPosition, NothingKeptOrNoScreenGivesTheDefaultPlacement) {
+    const std::vector<ScreenRect> one{{0, 0, 800, 600}};
+    EXPECT_EQ(reachablePosition(std::nullopt, WIDTH, one), std::nullopt);
+    EXPECT_EQ(reachablePosition(WindowPosition{10, 10}, WIDTH, {}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace harumo

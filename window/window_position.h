@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+namespace harumo {
+
+// Where the window's frame has its top-left corner on the virtual screen. Kept in the slot file
+// in pixels at 96 dots per inch; each toolkit converts from and to its own pixels.
+struct WindowPosition {
+    int left;
+    int top;
+    bool operator==(const WindowPosition&) const = default;
+};
+
+struct ScreenRect {  // a screen's area for windows, in the same pixels as the position
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// How much of the window's top band, where its title bar is, must lie on one screen for the user
+// to see it and drag it back: a piece of its title and a grip's height.
+inline constexpr int TITLE_BAND_HEIGHT = 16;
+inline constexpr int MIN_VISIBLE_TITLE_WIDTH = 48;
+
+// The kept position when the window placed there shows enough of its title bar on some screen;
+// nothing (the toolkit's default placement) when no screen shows it any more, as when the
+// monitor it was on has gone.
+std::optional<WindowPosition> reachablePosition(std::optional<WindowPosition> kept, int windowWidth,
+                                                std::span<const ScreenRect> screens);
+
+}  // namespace harumo
