@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include "window/layout.h"
 #include "window/qt/accessible_roles.h"
 #include "window/qt/flat_button.h"
+#include "window/qt/focus_offers.h"
+#include "window/qt/keyboard_focus.h"
 #include "window/qt/load_failure_dialog.h"
 #include "window/qt/phrases.h"
 #include "window/qt/program_icon.h"
@@ -43,9 +47,12 @@ MouseButtons mouseButtonsOf(Qt::MouseButtons held) {
     return buttons;
 }
 
-// A small title bar with a close box only; no taskbar button, above ordinary windows.
+// A small title bar with a close box only; no taskbar button, above ordinary windows. A click on
+// a button leaves the keyboard focus with the program the user works in: the window takes it
+// only when asked to (takeKeyboardFocus).
 constexpr Qt::WindowFlags FORM1_FLAGS = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                        Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+                                        Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                                        Qt::WindowDoesNotAcceptFocus;
 
 }  // namespace
 
@@ -60,6 +67,7 @@ Form1::Form1(SlotFile file)
     createText2();
     createTray();
     createSaveTimer();
+    createKeyboardFocus();
     connectControls();
 }
 
@@ -109,6 +117,30 @@ void Form1::createSaveTimer() {
     saveTimer_->setSingleShot(true);
 }
 
+void Form1::createKeyboardFocus() {
+    keyboard_ =
+        new KeyboardFocus{mainWindow_.board(), [this] { mainWindow_.onTrayButtonClick(); }, this};
+    keyboard_->addButton(*command2_, {FocusKind::Command2, 0});
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        SlotRow& row = *rows_[static_cast<std::size_t>(n)];
+        keyboard_->addButton(row.comC(), {FocusKind::ComC, n});
+        keyboard_->addButton(row.command1(), {FocusKind::Command1, n});
+        keyboard_->addButton(row.comP(), {FocusKind::ComP, n});
+    }
+    keyboard_->addScratchBox(*text2_);
+    // A press in the scratch box is where the user asks for the keyboard, and so is a click on
+    // the title bar, which the window manager turns into an offer of the focus. A click on a
+    // button, which it offers the focus for as well, keeps it where it was.
+    text2_->viewport()->installEventFilter(this);
+    new FocusOffers{*this,
+                    [this] {
+                        if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
+                            takeKeyboardFocus();
+                        }
+                    },
+                    this};
+}
+
 void Form1::connectRow(SlotIndex n) {
     SlotRow& row = *rows_[static_cast<std::size_t>(n)];
     connect(&row.comC(), &FlatButton::clicked, this, [this, n] { mainWindow_.onLockClick(n); });
@@ -138,6 +170,9 @@ bool Form1::start() {
     if (mainWindow_.closed()) {
         return false;
     }
+    // Where the focus is once the window first has the keyboard, unless a click in the scratch
+    // box takes it there.
+    keyboard_->moveFocus(WalkKey::Tab);
     leaveOutOfTaskbar(*this);
     show();
     return true;
@@ -188,19 +223,54 @@ void Form1::closeEvent(QCloseEvent* event) {
     closeFrom(event->spontaneous() ? CloseOrigin::User : CloseOrigin::SessionEnd);
 }
 
-void Form1::changeEvent(QEvent* event) {
-    // An active window may get keys at any moment, and they are the scratch box's to take.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        static_cast<void>(text2_->editor());
-    }
-    QWidget::changeEvent(event);
-}
-
 void Form1::mouseMoveEvent(QMouseEvent* event) {
     mainWindow_.onBackgroundMouseMove(mouseButtonsOf(event->buttons()));
 }
 
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange) {
+        // An active window may get keys at any moment, and they are the scratch box's to take.
+        if (isActiveWindow()) {
+            QPlainTextEdit& editor = text2_->editor();
+            keyboard_->addScratchEditor(editor);
+            editor.viewport()->installEventFilter(this);
+        }
+        // Once the user has gone on to another program, clicks on the buttons leave the focus
+        // there again.
+        changeWindowFlag(Qt::WindowDoesNotAcceptFocus, !isActiveWindow());
+    }
+    QWidget::changeEvent(event);
+}
+
+bool Form1::focusNextPrevChild(bool next) {
+    keyboard_->moveFocus(next ? WalkKey::Tab : WalkKey::BackTab);
+    return true;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // The scratch box's own area until its editor is made, the editor's afterwards.
+    const bool inScratchBox = watched == text2_->viewport() ||
+                              (text2_->hasEditor() && watched == text2_->editor().viewport());
+    if (inScratchBox && event->type() == QEvent::MouseButtonPress) {
+        takeKeyboardFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::takeKeyboardFocus() {
+    if (isActiveWindow()) {
+        return;
+    }
+    changeWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
+    if (QWindow* handle = windowHandle()) {
+        handle->requestActivate();
+    }
+}
+
 void Form1::showRow(SlotIndex n, const RowLook& look) {
+    if (keyboard_ != nullptr) {
+        keyboard_->keepFocusReachable();  // before a P that has the focus is disabled
+    }
     const SlotBoard& board = mainWindow_.board();
     const LockState state = board.lockState(n);
     rows_[static_cast<std::size_t>(n)]->show(
@@ -216,19 +286,23 @@ void Form1::setTopmost(Topmost topmost) {
     if (displayGone_) {
         return;
     }
-    Qt::WindowFlags flags = windowFlags();
     switch (topmost) {
         case Topmost::On:
-            flags |= Qt::WindowStaysOnTopHint;
+            changeWindowFlag(Qt::WindowStaysOnTopHint, true);
             break;
         case Topmost::Off:
-            flags &= ~Qt::WindowStaysOnTopHint;
+            changeWindowFlag(Qt::WindowStaysOnTopHint, false);
             break;
     }
+}
+
+void Form1::changeWindowFlag(Qt::WindowType flag, bool on) {
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(flag, on);
     if (flags == windowFlags()) {
         return;
     }
-    // setWindowFlags() would recreate and hide the window; only the stacking hint changes here.
+    // setWindowFlags() would recreate and hide the window; only the one hint changes here.
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle()) {
         handle->setFlags(flags);

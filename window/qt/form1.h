@@ -16,6 +16,7 @@ class QTimer;
 namespace harumo::qt {
 
 class FlatButton;
+class KeyboardFocus;
 class SaveProblemNote;
 class ScratchBox;
 class SlotRow;
@@ -68,6 +69,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createForm();
@@ -76,9 +79,12 @@ private:
     void createText2();
     void createTray();
     void createSaveTimer();
+    void createKeyboardFocus();
     void connectRow(SlotIndex n);
     void connectControls();
     void finish();
+    void changeWindowFlag(Qt::WindowType flag, bool on);
+    void takeKeyboardFocus();
 
     PreviewPhrases previewPhrases_;
     NamePhrases namePhrases_;
@@ -90,6 +96,7 @@ private:
     QTimer* saveTimer_ = nullptr;
     QPointer<QDialog> question_;  // the one asking now, if any
     SaveProblemNote* saveProblem_ = nullptr;
+    KeyboardFocus* keyboard_ = nullptr;
     bool displayGone_ = false;
 };
 

@@ -129,6 +129,15 @@ Result Form1::buildControls() {
     }
     // An EDIT takes about 32,000 characters unless told otherwise; 0 lifts the limit.
     SendMessageW(text2_, EM_SETLIMITTEXT, 0, 0);
+    watchButton(command2_, *this);
+    for (const Row& row : rows_) {
+        for (const HWND button : {row.comC, row.command1, row.comP}) {
+            watchButton(button, *this);
+        }
+    }
+    watchScratchBox(text2_, *this);
+    // Focus is drawn from the first key that moves it, not before (the platform's convention).
+    SendMessageW(form1_, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     return Result::success();
 }
 
@@ -275,6 +284,11 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETCURSOR:
             onSetCursor(reinterpret_cast<HWND>(wParam), HIWORD(lParam));
             break;
+        case WM_MOUSEACTIVATE:
+            return onMouseActivate(lParam);
+        case WM_ACTIVATE:
+            onActivate(wParam);
+            return 0;
         case WM_MOUSEMOVE:
             window_.onBackgroundMouseMove(mouseButtonsOf(wParam));
             return 0;
@@ -324,7 +338,7 @@ void Form1::onCommand(WPARAM wParam) {
     if (notification != BN_CLICKED && notification != BN_DOUBLECLICKED) {
         return;
     }
-    const auto control = controlOf(LOWORD(wParam));
+    const auto control = win32::controlOf(LOWORD(wParam));
     if (!control) {
         return;
     }
@@ -348,7 +362,7 @@ void Form1::onCommand(WPARAM wParam) {
 }
 
 void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
-    const auto control = controlOf(static_cast<int>(item.CtlID));
+    const auto control = win32::controlOf(static_cast<int>(item.CtlID));
     if (control) {
         drawButton(item, rows_[static_cast<std::size_t>(control->row)].color);
     }
@@ -383,7 +397,7 @@ void Form1::onSetCursor(HWND underPointer, UINT mouseMessage) {
     if (mouseMessage != WM_MOUSEMOVE || IsWindowEnabled(underPointer) == 0) {
         return;
     }
-    const auto control = controlOf(GetDlgCtrlID(underPointer));
+    const auto control = win32::controlOf(GetDlgCtrlID(underPointer));
     if (!control) {
         return;
     }
@@ -415,6 +429,111 @@ void Form1::onTaskbarCreated() {
     if (Shell_NotifyIconA(NIM_ADD, &trayRecord) == 0) {
         window_.onTrayIconActivity();
     }
+}
+
+// A click on a button leaves the keyboard focus with the program the user works in, so that the
+// text just copied can be pasted there at once. The scratch box, the title bar and the frame
+// activate the window as usual.
+LRESULT Form1::onMouseActivate(LPARAM lParam) const {
+    if (LOWORD(lParam) != HTCLIENT) {
+        return MA_ACTIVATE;
+    }
+    const DWORD position = GetMessagePos();
+    const POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    return WindowFromPoint(point) == text2_ ? MA_ACTIVATE : MA_NOACTIVATE;
+}
+
+// The focus comes back to the control that had it, or, the first time, to the first row's copy
+// button; never to the window itself, which takes no keys.
+void Form1::onActivate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focused = GetFocus();
+        if (focusTargetOf(focused)) {
+            lastFocus_ = focused;
+        }
+        return;
+    }
+    if (focusTargetOf(GetFocus())) {
+        return;
+    }
+    if (lastFocus_ != nullptr && IsWindowEnabled(lastFocus_) != 0) {
+        SetFocus(lastFocus_);
+        return;
+    }
+    focus(FIRST_FOCUS);
+}
+
+void Form1::onWalkKey(HWND from, WalkKey key) {
+    const std::optional<FocusTarget> at = focusTargetOf(from);
+    if (!at) {
+        return;
+    }
+    focus(nextFocus(window_.board(), *at, key));
+    SendMessageW(form1_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+void Form1::onEscape() {
+    window_.onTrayButtonClick();
+}
+
+void Form1::focus(FocusTarget target) {
+    if (const HWND control = controlOf(target)) {
+        SetFocus(control);
+    }
+}
+
+// Before a control is disabled: the board already says it can no longer hold the focus.
+void Form1::keepFocusReachable() {
+    if (const std::optional<FocusTarget> at = focusTargetOf(GetFocus())) {
+        if (const FocusTarget reachable = focusAfterRepaint(window_.board(), *at);
+            reachable != *at) {
+            focus(reachable);
+        }
+    }
+}
+
+std::optional<FocusTarget> Form1::focusTargetOf(HWND control) const {
+    if (control == nullptr) {
+        return std::nullopt;
+    }
+    const auto ref = win32::controlOf(GetDlgCtrlID(control));
+    if (!ref) {
+        return std::nullopt;
+    }
+    switch (ref->kind) {
+        case ControlKind::Command2:
+            return control == command2_ ? std::optional{FocusTarget{FocusKind::Command2, 0}}
+                                        : std::nullopt;
+        case ControlKind::Text2:
+            return control == text2_ ? std::optional{FocusTarget{FocusKind::Text2, 0}}
+                                     : std::nullopt;
+        case ControlKind::ComC:
+            return FocusTarget{FocusKind::ComC, ref->row};
+        case ControlKind::Command1:
+            return FocusTarget{FocusKind::Command1, ref->row};
+        case ControlKind::ComP:
+            return FocusTarget{FocusKind::ComP, ref->row};
+        case ControlKind::Frame1:
+            break;
+    }
+    return std::nullopt;
+}
+
+HWND Form1::controlOf(FocusTarget target) const {
+    const Row& row = rows_[static_cast<std::size_t>(target.row)];
+    switch (target.kind) {
+        case FocusKind::Command2:
+            return command2_;
+        case FocusKind::Text2:
+            return text2_;
+        case FocusKind::ComC:
+            return row.comC;
+        case FocusKind::Command1:
+            return row.command1;
+        case FocusKind::ComP:
+            return row.comP;
+    }
+    return nullptr;
 }
 
 void Form1::onCloseRequest(CloseOrigin origin) {

@@ -14,9 +14,11 @@
 #include "store/slot_board.h"
 #include "store/slot_file.h"
 #include "window/accessible_names.h"
+#include "window/keyboard_walk.h"
 #include "window/main_window.h"
 #include "window/slot_preview.h"
 #include "window/win32/accessible_annotations.h"
+#include "window/win32/control_keys.h"
 #include "window/win32/gdi_object.h"
 #include "window/win32/single_instance.h"
 #include "window/window_ui.h"
@@ -25,7 +27,7 @@ namespace harumo::win32 {
 
 // The program's window with the Windows API: builds the controls, hands their events to
 // MainWindow and carries out its requests.
-class Form1 final : public WindowUi {
+class Form1 final : public WindowUi, private ControlKeysOwner {
 public:
     Form1(HINSTANCE instance, SlotFile file);
     ~Form1();
@@ -98,6 +100,14 @@ private:
     void onEraseBackground(HDC dc);
     void onDpiChanged(UINT dpi, const RECT& suggested);
     void onTaskbarCreated();
+    LRESULT onMouseActivate(LPARAM lParam) const;
+    void onActivate(WPARAM wParam);
+    void onWalkKey(HWND from, WalkKey key) override;
+    void onEscape() override;
+    void focus(FocusTarget target);
+    void keepFocusReachable();
+    std::optional<FocusTarget> focusTargetOf(HWND control) const;
+    HWND controlOf(FocusTarget target) const;
     void onCloseRequest(CloseOrigin origin);
     void stopOnError(std::string_view what);
 
@@ -117,6 +127,7 @@ private:
     PreviewPhrases previewPhrases_;
     NamePhrases namePhrases_;
     AccessibleAnnotations annotations_;
+    HWND lastFocus_ = nullptr;  // the control to give the focus back to when activated again
     Result outcome_ = Result::success();
     MainWindow window_;  // last: it talks to the members above through WindowUi
 };

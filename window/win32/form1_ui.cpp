@@ -52,6 +52,7 @@ void Form1::showRow(SlotIndex n, const RowLook& look) {
     }
     SetWindowTextW(row.comC, widen(look.flag).c_str());
     SetWindowTextW(row.command1, widen(look.label).c_str());
+    keepFocusReachable();
     EnableWindow(row.comP, look.pasteEnabled ? TRUE : FALSE);
     for (const HWND button : {row.comC, row.command1, row.comP}) {
         InvalidateRect(button, nullptr, FALSE);

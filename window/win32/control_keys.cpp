@@ -1,0 +1,225 @@
+#include "window/win32/control_keys.h"
+
+#include <commctrl.h>
+
+#include "window/caret_rest.h"
+
+namespace harumo::win32 {
+
+namespace {
+
+constexpr UINT_PTR BUTTON_SUBCLASS_ID = 0x4B42;   // "KB"
+constexpr UINT_PTR EDIT_SUBCLASS_ID = 0x4B45;     // "KE"
+constexpr UINT_PTR CARET_REST_TIMER_ID = 0x4352;  // "CR"
+
+ControlKeysOwner& ownerOf(DWORD_PTR refData) {
+    return *reinterpret_cast<ControlKeysOwner*>(refData);
+}
+
+bool held(int virtualKey) {
+    return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+bool isRepeat(LPARAM keyData) {
+    return (keyData & (LPARAM{1} << 30)) != 0;
+}
+
+std::optional<WalkKey> walkKeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_UP:
+            return WalkKey::Up;
+        case VK_DOWN:
+            return WalkKey::Down;
+        case VK_LEFT:
+            return WalkKey::Left;
+        case VK_RIGHT:
+            return WalkKey::Right;
+        case VK_TAB:
+            return held(VK_SHIFT) ? WalkKey::BackTab : WalkKey::Tab;
+        default:
+            return std::nullopt;
+    }
+}
+
+void notifyClicked(HWND button) {
+    const int id = GetDlgCtrlID(button);
+    SendMessageW(GetParent(button), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(BN_CLICKED)),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+bool pointerInside(HWND window, LPARAM position) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    return PtInRect(&client, point) != 0;
+}
+
+// The button the mouse pressed and holds captured; one at a time, as there is one mouse.
+HWND pressedButton = nullptr;
+
+// The platform's button takes the focus on a mouse press, which also activates its window and so
+// takes the keyboard from the program the user works in. The press is followed here instead.
+LRESULT onButtonMouse(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            pressedButton = button;
+            SetCapture(button);
+            SendMessageW(button, BM_SETSTATE, TRUE, 0);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (pressedButton == button) {
+                SendMessageW(button, BM_SETSTATE, pointerInside(button, lParam) ? TRUE : FALSE, 0);
+            }
+            return DefSubclassProc(button, message, wParam, lParam);
+        case WM_LBUTTONUP:
+            if (pressedButton != button) {
+                return 0;
+            }
+            ReleaseCapture();  // WM_CAPTURECHANGED ends the press
+            if (pointerInside(button, lParam)) {
+                notifyClicked(button);
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (pressedButton == button) {
+                pressedButton = nullptr;
+                SendMessageW(button, BM_SETSTATE, FALSE, 0);
+            }
+            return 0;
+        default:
+            return DefSubclassProc(button, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR refData) {
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE) {
+                ownerOf(refData).onEscape();
+                return 0;
+            }
+            if (wParam == VK_SPACE || wParam == VK_RETURN) {
+                // A key held down presses once, as a mouse button held down does.
+                if (!isRepeat(lParam)) {
+                    notifyClicked(button);
+                }
+                return 0;
+            }
+            if (const std::optional<WalkKey> walk = walkKeyOf(wParam)) {
+                ownerOf(refData).onWalkKey(button, *walk);
+                return 0;
+            }
+            return DefSubclassProc(button, message, wParam, lParam);
+        case WM_KEYUP:
+        case WM_CHAR:
+            // The platform's button presses on the release of Space; here the press came with
+            // the key going down, and a tab or a line break means nothing to a button.
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+        case WM_MOUSEMOVE:
+        case WM_CAPTURECHANGED:
+            return onButtonMouse(button, message, wParam, lParam);
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(button, &buttonProcedure, BUTTON_SUBCLASS_ID);
+            return DefSubclassProc(button, message, wParam, lParam);
+        default:
+            return DefSubclassProc(button, message, wParam, lParam);
+    }
+}
+
+// The caret of the scratch box, hidden once it has rested long enough and shown at the next use.
+bool caretResting = false;
+
+void wakeCaret(HWND edit) {
+    if (caretResting) {
+        caretResting = false;
+        ShowCaret(edit);
+    }
+    SetTimer(edit, CARET_REST_TIMER_ID, static_cast<UINT>(CARET_REST_AFTER.count()), nullptr);
+}
+
+void restCaret(HWND edit) {
+    KillTimer(edit, CARET_REST_TIMER_ID);
+    if (!caretResting && GetFocus() == edit) {
+        caretResting = true;
+        HideCaret(edit);
+    }
+}
+
+bool isInput(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE);
+}
+
+LRESULT onEditKeyDown(HWND edit, WPARAM wParam, LPARAM lParam, DWORD_PTR refData) {
+    if (wParam == VK_ESCAPE) {
+        ownerOf(refData).onEscape();
+        return 0;
+    }
+    if (wParam == VK_TAB) {
+        if (held(VK_CONTROL)) {
+            SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+        } else {
+            ownerOf(refData).onWalkKey(edit, held(VK_SHIFT) ? WalkKey::BackTab : WalkKey::Tab);
+        }
+        return 0;
+    }
+    return DefSubclassProc(edit, WM_KEYDOWN, wParam, lParam);
+}
+
+LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR refData) {
+    if (isInput(message)) {
+        wakeCaret(edit);
+    }
+    switch (message) {
+        case WM_KEYDOWN:
+            return onEditKeyDown(edit, wParam, lParam, refData);
+        case WM_CHAR:
+            // The tab and the escape were dealt with as keys going down.
+            if (wParam == L'\t' || wParam == 0x1B) {
+                return 0;
+            }
+            return DefSubclassProc(edit, message, wParam, lParam);
+        case WM_SETFOCUS: {
+            const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+            caretResting = false;  // the box made a new caret, shown
+            wakeCaret(edit);
+            return result;
+        }
+        case WM_KILLFOCUS:
+            KillTimer(edit, CARET_REST_TIMER_ID);
+            caretResting = false;  // the box destroys its caret
+            return DefSubclassProc(edit, message, wParam, lParam);
+        case WM_TIMER:
+            if (wParam == CARET_REST_TIMER_ID) {
+                restCaret(edit);
+                return 0;
+            }
+            return DefSubclassProc(edit, message, wParam, lParam);
+        case WM_NCDESTROY:
+            KillTimer(edit, CARET_REST_TIMER_ID);
+            RemoveWindowSubclass(edit, &editProcedure, EDIT_SUBCLASS_ID);
+            return DefSubclassProc(edit, message, wParam, lParam);
+        default:
+            return DefSubclassProc(edit, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+void watchButton(HWND button, ControlKeysOwner& owner) {
+    SetWindowSubclass(button, &buttonProcedure, BUTTON_SUBCLASS_ID,
+                      reinterpret_cast<DWORD_PTR>(&owner));
+}
+
+void watchScratchBox(HWND edit, ControlKeysOwner& owner) {
+    SetWindowSubclass(edit, &editProcedure, EDIT_SUBCLASS_ID, reinterpret_cast<DWORD_PTR>(&owner));
+}
+
+}  // namespace harumo::win32
