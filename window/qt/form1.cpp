@@ -329,7 +329,8 @@ void Form1::showWindow() {
 void Form1::raiseWindow() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
-    activateWindow();
+    // The user asked for this window by starting it again: it takes the keyboard as well.
+    takeKeyboardFocus();
 }
 
 TrayIcon Form1::showTrayIcon() {

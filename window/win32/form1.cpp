@@ -338,7 +338,7 @@ void Form1::onCommand(WPARAM wParam) {
     if (notification != BN_CLICKED && notification != BN_DOUBLECLICKED) {
         return;
     }
-    const auto control = win32::controlOf(LOWORD(wParam));
+    const auto control = controlOf(LOWORD(wParam));
     if (!control) {
         return;
     }
@@ -362,7 +362,7 @@ void Form1::onCommand(WPARAM wParam) {
 }
 
 void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
-    const auto control = win32::controlOf(static_cast<int>(item.CtlID));
+    const auto control = controlOf(static_cast<int>(item.CtlID));
     if (control) {
         drawButton(item, rows_[static_cast<std::size_t>(control->row)].color);
     }
@@ -397,7 +397,7 @@ void Form1::onSetCursor(HWND underPointer, UINT mouseMessage) {
     if (mouseMessage != WM_MOUSEMOVE || IsWindowEnabled(underPointer) == 0) {
         return;
     }
-    const auto control = win32::controlOf(GetDlgCtrlID(underPointer));
+    const auto control = controlOf(GetDlgCtrlID(underPointer));
     if (!control) {
         return;
     }
@@ -477,7 +477,7 @@ void Form1::onEscape() {
 }
 
 void Form1::focus(FocusTarget target) {
-    if (const HWND control = controlOf(target)) {
+    if (const HWND control = controlAt(target)) {
         SetFocus(control);
     }
 }
@@ -496,7 +496,7 @@ std::optional<FocusTarget> Form1::focusTargetOf(HWND control) const {
     if (control == nullptr) {
         return std::nullopt;
     }
-    const auto ref = win32::controlOf(GetDlgCtrlID(control));
+    const auto ref = controlOf(GetDlgCtrlID(control));
     if (!ref) {
         return std::nullopt;
     }
@@ -519,7 +519,7 @@ std::optional<FocusTarget> Form1::focusTargetOf(HWND control) const {
     return std::nullopt;
 }
 
-HWND Form1::controlOf(FocusTarget target) const {
+HWND Form1::controlAt(FocusTarget target) const {
     const Row& row = rows_[static_cast<std::size_t>(target.row)];
     switch (target.kind) {
         case FocusKind::Command2:

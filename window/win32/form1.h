@@ -107,7 +107,7 @@ private:
     void focus(FocusTarget target);
     void keepFocusReachable();
     std::optional<FocusTarget> focusTargetOf(HWND control) const;
-    HWND controlOf(FocusTarget target) const;
+    HWND controlAt(FocusTarget target) const;
     void onCloseRequest(CloseOrigin origin);
     void stopOnError(std::string_view what);
 
