@@ -10,6 +10,8 @@
   few seconds of a shown, untouched window;
 - 50 MB through the clipboard: a paste into a slot and a copy out of it, against xclip handing
   the same bytes to xclip, and the paste's peak memory against the text;
+- a second start on the same slot file: from its start until it has handed over to the running
+  program and ended, against the labelled bare window's start until its finished picture;
 - a large board (20 slots of 10 MB): the start against an empty start plus a plain read of the
   file, the board's memory against its text, and the close's save against a plain write, flush
   and rename of the same bytes.
@@ -17,7 +19,7 @@
     measure.py <harumo executable> <bare window executable>
 
 HARUMO_BENCH_ROUNDS sets the number of start rounds (default 40); HARUMO_BENCH_START_ONLY=1 stops
-after the start and memory rows.
+after the start, memory and second-start rows.
 """
 
 import ctypes
@@ -39,6 +41,7 @@ CLIPBOARD_RUNS = 3
 CLIPBOARD_BYTES = 50 * 1024 * 1024
 LARGE_SLOT_BYTES = 10 * 1024 * 1024
 LARGE_RUNS = 3
+SECOND_STARTS = 10
 SETTLE_SECONDS = 1.5
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -298,6 +301,21 @@ def xclip_round(desktop, text):
     return seconds
 
 
+def measure_second_start(desktop, screen, program, rounds):
+    """The running program's window comes to the front; the second start only asks for that."""
+    process, _, _ = program.launch(desktop, screen)
+    time.sleep(SETTLE_SECONDS)
+    seconds = []
+    for _ in range(rounds):
+        began = time.monotonic()
+        again = desktop.start(program.argv, cwd=program.folder, log_name="again")
+        if again.wait(timeout=60) != 0:
+            raise RuntimeError("the second start did not hand over")
+        seconds.append(time.monotonic() - began)
+    end(process)
+    return seconds
+
+
 def measure_clipboard(desktop, screen, program, text):
     baseline = [xclip_round(desktop, text) for _ in range(CLIPBOARD_RUNS)]
     pastes, copies, peaks = [], [], []
@@ -362,6 +380,10 @@ def print_start(started):
     paired_row("  empty bare window (information)", bare_times, labelled_times, "ms", 1000)
     paired_row("peak memory (VmHWM)", harumo_peaks, labelled_peaks, "MiB", 1 / 1024, 1.0)
     paired_row("  empty bare window (information)", bare_peaks, labelled_peaks, "MiB", 1 / 1024)
+    # A second start connects to the display as every start does, then makes one round trip to
+    # the running program: about what a bare window costs to show.
+    plain_row("second start: hand over and end", 1000 * statistics.median(started["second"]),
+              1000 * statistics.median(labelled_times), "ms", 1.5)
 
 
 def main():
@@ -381,6 +403,7 @@ def main():
             for program in programs:
                 program.learn_picture(desktop, screen)
             started = measure_start(desktop, screen, programs, ROUNDS)
+            started["second"] = measure_second_start(desktop, screen, programs[0], SECOND_STARTS)
             if START_ONLY:
                 print_start(started)
                 return
