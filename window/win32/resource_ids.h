@@ -22,3 +22,12 @@
 #define IDS_TIP_COPY 121
 #define IDS_TIP_LOCK 122
 #define IDS_TIP_TRAY 123
+// The questions and the note about a slot file that could not be read or saved.
+#define IDS_SAVE_NOT_SAVED 200
+#define IDS_SAVE_TRY_AGAIN_CHOICES 201
+#define IDS_SAVE_ELSEWHERE_CHOICES 202
+#define IDS_SAVE_KEPT_IN_WINDOW 203
+#define IDS_SAVE_DIALOG_TITLE 204
+#define IDS_SAVE_FILE_FILTER 205
+#define IDS_LOAD_NOT_READ 206
+#define IDS_LOAD_CHOICES 207

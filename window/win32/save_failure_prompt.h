@@ -10,8 +10,8 @@
 
 namespace harumo::win32 {
 
-// The questions and the note about a slot file that could not be read or written, in English or
-// Japanese after the user's language.
+// The questions and the note about a slot file that could not be read or written, in the user's
+// language (the string tables of harumo.rc).
 
 // At start: the file exists but could not be read. Try again, or go on with empty slots.
 LoadFailureChoice askAfterFailedLoad(HWND owner, std::string_view path, std::string_view reason);
