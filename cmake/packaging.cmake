@@ -23,7 +23,7 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ${HARUMO_COMPONENT})
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/org.harumo.harumo.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT ${HARUMO_COMPONENT})
-  foreach(size 16 32 48 64 128 256)
+  foreach(size 16 22 24 32 48 64 128 256)
     install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/harumo-${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME harumo.png COMPONENT ${HARUMO_COMPONENT})

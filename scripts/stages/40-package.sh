@@ -147,6 +147,8 @@ usr/share/applications/harumo.desktop
 usr/share/doc/harumo/copyright
 usr/share/icons/hicolor/128x128/apps/harumo.png
 usr/share/icons/hicolor/16x16/apps/harumo.png
+usr/share/icons/hicolor/22x22/apps/harumo.png
+usr/share/icons/hicolor/24x24/apps/harumo.png
 usr/share/icons/hicolor/256x256/apps/harumo.png
 usr/share/icons/hicolor/32x32/apps/harumo.png
 usr/share/icons/hicolor/48x48/apps/harumo.png

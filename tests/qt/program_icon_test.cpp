@@ -17,7 +17,7 @@ TEST(ProgramIcon, EverySizeIsThePngDrawing) {
     char* argv[] = {name, nullptr};
     const QGuiApplication app{argc, argv};
     const QIcon icon = harumo::qt::programIcon();
-    for (const int size : {16, 32, 48}) {
+    for (const int size : {16, 22, 24, 32, 48}) {
         SCOPED_TRACE(size);
         const QImage drawing =
             QImage{QStringLiteral(HARUMO_ICON_FOLDER "/harumo-%1.png").arg(size)}.convertToFormat(

@@ -43,7 +43,7 @@ class ExeTest(unittest.TestCase):
     def test_icon_has_32_by_32_in_256_colours_and_the_usual_sizes(self):
         icons = set(self.resources.get("icon", []))
         self.assertIn("32x32x8", icons)
-        self.assertTrue({"16x16x32", "32x32x32", "48x48x32"} <= icons, icons)
+        self.assertTrue({"16x16x32", "22x22x32", "24x24x32", "32x32x32", "48x48x32"} <= icons, icons)
 
     def test_manifest_asks_for_per_monitor_dpi_and_common_controls_6(self):
         manifest = self.resources.get("manifest", [""])[0]
