@@ -89,7 +89,7 @@ def start_unreadable(ctx, desktop, name):
 
 def main_windows(desktop, process):
     """The program's own window, not its messages, which share its class."""
-    messages = desktop.find_windows(name="^harumo: ", pid=process.pid)
+    messages = desktop.find_windows(name="^Harumo: ", pid=process.pid)
     return [w for w in desktop.find_windows(cls="^harumo$", pid=process.pid) if w not in messages]
 
 

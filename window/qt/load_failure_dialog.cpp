@@ -10,7 +10,7 @@ LoadFailureDialog::LoadFailureDialog(const QString& path, const QString& reason,
       tryAgain_{addButton(tr("&Try again"), QMessageBox::AcceptRole)},
       goOn_{addButton(tr("&Go on with empty slots"), QMessageBox::RejectRole)} {
     setObjectName(QStringLiteral("LoadFailure"));
-    setWindowTitle(tr("harumo: cannot read the slots"));
+    setWindowTitle(tr("Harumo: cannot read the slots"));
     setIcon(QMessageBox::Warning);
     setText(tr("The slot file could not be read."));
     setInformativeText(tr("File: %1\nReason: %2\n\nIts slots are not shown, and the file will not "

@@ -27,7 +27,7 @@ SaveFailureDialog::SaveFailureDialog(const QString& path, const QString& reason,
       quitWithoutSaving_{addButton(tr("&Quit without saving"), QMessageBox::DestructiveRole)},
       keepRunning_{addButton(tr("&Keep running"), QMessageBox::RejectRole)} {
     setObjectName(QStringLiteral("SaveFailure"));
-    setWindowTitle(tr("harumo: cannot save"));
+    setWindowTitle(tr("Harumo: cannot save"));
     setIcon(QMessageBox::Warning);
     setText(tr("The slots could not be saved."));
     setInformativeText(tr("File: %1\nReason: %2").arg(path, reason));

@@ -4,7 +4,7 @@ namespace harumo::qt {
 
 SaveProblemNote::SaveProblemNote(QWidget* parent) : QMessageBox{parent} {
     setObjectName(QStringLiteral("SaveProblem"));
-    setWindowTitle(tr("harumo: not saved"));
+    setWindowTitle(tr("Harumo: not saved"));
     setIcon(QMessageBox::Warning);
     setStandardButtons(QMessageBox::Close);
     setWindowModality(Qt::NonModal);

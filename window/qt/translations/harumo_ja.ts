@@ -91,4 +91,98 @@
         <translation>上書きを防ぐため、スロットを開かずに終了します。しばらく待ってからもう一度ハルモを起動するか、応答しないプログラムを終了してください。</translation>
     </message>
 </context>
+<context>
+    <name>harumo::qt::SaveFailureDialog</name>
+    <message>
+        <source>&amp;Try again</source>
+        <translation>もう一度保存する(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Save to another file...</source>
+        <translation>別のファイルに保存する(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>&amp;Quit without saving</source>
+        <translation>保存せずに終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Keep running</source>
+        <translation>終了しない(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Harumo: cannot save</source>
+        <translation>ハルモ: 保存できません</translation>
+    </message>
+    <message>
+        <source>The slots could not be saved.</source>
+        <translation>スロットを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source>File: %1
+Reason: %2</source>
+        <translation>ファイル: %1
+理由: %2</translation>
+    </message>
+</context>
+<context>
+    <name>harumo::qt::LoadFailureDialog</name>
+    <message>
+        <source>&amp;Try again</source>
+        <translation>もう一度読む(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Go on with empty slots</source>
+        <translation>空のスロットで続ける(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Harumo: cannot read the slots</source>
+        <translation>ハルモ: スロットを読めません</translation>
+    </message>
+    <message>
+        <source>The slot file could not be read.</source>
+        <translation>スロットのファイルを読めませんでした。</translation>
+    </message>
+    <message>
+        <source>File: %1
+Reason: %2
+
+Its slots are not shown, and the file will not be overwritten.</source>
+        <translation>ファイル: %1
+理由: %2
+
+そのスロットは表示されず、ファイルは上書きされません。</translation>
+    </message>
+</context>
+<context>
+    <name>harumo::qt::SaveProblemNote</name>
+    <message>
+        <source>Harumo: not saved</source>
+        <translation>ハルモ: 保存されていません</translation>
+    </message>
+    <message>
+        <source>The slots could not be saved. They are kept in the window, and saving is tried again at the next change and when the program ends.</source>
+        <translation>スロットを保存できませんでした。スロットはウィンドウに残っています。次の変更時と終了時にもう一度保存します。</translation>
+    </message>
+    <message>
+        <source>File: %1
+Reason: %2</source>
+        <translation>ファイル: %1
+理由: %2</translation>
+    </message>
+</context>
+<context>
+    <name>harumo::qt::Form1</name>
+    <message>
+        <source>Save the slots to</source>
+        <translation>スロットの保存先</translation>
+    </message>
+    <message>
+        <source>Slot files (*.ini)</source>
+        <translation>スロットのファイル (*.ini)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>すべてのファイル (*)</translation>
+    </message>
+</context>
 </TS>
