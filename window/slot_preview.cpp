@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "store/byte_scan.h"
 #include "store/utf8.h"
 #include "window/fill_in.h"
 
@@ -11,7 +12,6 @@ namespace harumo {
 namespace {
 
 constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";  // U+2026
-constexpr std::string_view LINE_BREAKS = "\r\n";
 
 // Bytes of the line break that starts at text[pos], or 0.
 std::size_t lineBreakAt(std::string_view text, std::size_t pos) {
@@ -84,8 +84,8 @@ private:
     // first, so that where the next line starts is not known.
     bool skipRestOfLine() {
         const std::string_view ahead = text_.substr(pos_, budget_);
-        const std::size_t at = ahead.find_first_of(LINE_BREAKS);
-        if (at == std::string_view::npos) {
+        const std::size_t at = findLineBreak(ahead, 0);
+        if (at == ahead.size()) {
             budget_ -= ahead.size();
             pos_ += ahead.size();
             return pos_ == text_.size();
@@ -102,14 +102,11 @@ private:
         }
         const std::string_view ahead = text_.substr(pos_, budget_);
         std::size_t lines = 1;  // the one that starts at pos_
-        for (std::size_t at = 0; at < ahead.size(); ++at) {
-            const std::size_t breakLength = lineBreakAt(ahead, at);
-            if (breakLength == 0) {
-                continue;
-            }
-            at += breakLength - 1;
+        for (std::size_t at = findLineBreak(ahead, 0); at < ahead.size();
+             at = findLineBreak(ahead, at)) {
+            at += lineBreakAt(ahead, at);
             // A break at the very end ends the last line; no line follows it.
-            if (pos_ + at + 1 < text_.size()) {
+            if (pos_ + at < text_.size()) {
                 ++lines;
             }
         }
