@@ -8,6 +8,8 @@ SaveProblemNote::SaveProblemNote(QWidget* parent) : QMessageBox{parent} {
     setIcon(QMessageBox::Warning);
     setStandardButtons(QMessageBox::Close);
     setWindowModality(Qt::NonModal);
+    // It comes while the user may be typing in another program, which keeps the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 void SaveProblemNote::say(const QString& path, const QString& reason) {
