@@ -20,11 +20,14 @@ std::uint64_t hashOf(const std::u8string& bytes) {
 
 std::filesystem::path canonicalSlotFile(const std::filesystem::path& slotFile,
                                         const ResolveExisting& resolve) {
-    if (std::optional<std::filesystem::path> file = resolve(slotFile)) {
-        return *file;
-    }
-    if (std::optional<std::filesystem::path> folder = resolve(slotFile.parent_path())) {
-        return *folder / slotFile.filename();
+    // Below the nearest folder that exists: what the first save will make, as it is named here.
+    std::filesystem::path missing;
+    for (std::filesystem::path existing = slotFile; existing.has_relative_path();
+         existing = existing.parent_path()) {
+        if (std::optional<std::filesystem::path> resolved = resolve(existing)) {
+            return missing.empty() ? *resolved : *resolved / missing;
+        }
+        missing = missing.empty() ? existing.filename() : existing.filename() / missing;
     }
     return slotFile;
 }

@@ -16,8 +16,9 @@ namespace harumo {
 using ResolveExisting =
     std::function<std::optional<std::filesystem::path>(const std::filesystem::path&)>;
 
-// The slot file itself when it exists; before its first save, its folder with the file's name;
-// the path as given when not even the folder exists, since nobody else can use such a file either.
+// The slot file itself when it exists; before its first save, the nearest folder above it that
+// exists, with the rest of the path as given: the same file before and after the save makes it,
+// and its folders. The path as given when nothing of it exists.
 std::filesystem::path canonicalSlotFile(const std::filesystem::path& slotFile,
                                         const ResolveExisting& resolve);
 

@@ -38,7 +38,8 @@ TEST(InstanceName, TheSameFileByAnyRouteGivesOneCanonicalPath) {
         {"/opt/harumo/date.ini", "/home/me/harumo/date.ini"},   // a linked folder
         {"/home/me/old/date.ini", "/home/me/harumo/date.ini"},  // a linked file
         {"/opt/new/date.ini", "/home/me/new/date.ini"},         // before the first save
-        {"/nowhere/date.ini", "/nowhere/date.ini"},             // not even the folder exists
+        {"/opt/new/data/harumo/date.ini", "/home/me/new/data/harumo/date.ini"},  // and its folders
+        {"/nowhere/date.ini", "/nowhere/date.ini"},  // nothing of it exists
     };
     for (const auto& each : cases) {
         EXPECT_EQ(canonicalSlotFile(each.slotFile, resolveOnTestDisk), each.canonical)
