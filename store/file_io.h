@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +27,25 @@ struct FileRead {
 
 FileRead readWholeFile(const std::filesystem::path& path);
 
+// Where a file read piece by piece puts its bytes: the reader reads into room(), then tells
+// filled() how many bytes it put there. Reading into the consumer's own buffer spares a copy.
+class FilePieces {
+public:
+    virtual ~FilePieces() = default;
+    virtual std::span<char> room() = 0;  // never empty
+    virtual void filled(std::size_t bytes) = 0;
+};
+
+// readWholeFile for a file too big to hold beside what is made of it: the outcome, reason and
+// transience as there, with bytes left empty; the file's bytes went to pieces, in order. A
+// failure to open comes before any piece.
+FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces);
+
+// Takes the next bytes of a file being written; false when they could not be written.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+// Writes the new content of a file through the sink it is given; its failure is the write's.
+using ByteProducer = std::function<Result(const ByteSink& sink)>;
+
 // The file a save of path replaces: path itself, or where its chain of symbolic links ends.
 std::filesystem::path saveTarget(const std::filesystem::path& path);
 
@@ -35,5 +57,7 @@ std::filesystem::path saveTarget(const std::filesystem::path& path);
 // not replaced, and a folder that has gone is not made again: both fail, saying so. Once the
 // rename is done the data is saved, even if the folder's entry could not be flushed after it.
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes);
+// The same with the new content made while it is written, for a file too big to build first.
+Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce);
 
 }  // namespace harumo

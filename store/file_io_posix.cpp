@@ -32,6 +32,10 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
@@ -134,7 +138,7 @@ void syncFolder(const std::filesystem::path& folder) {
         static_cast<void>(::fsync(dir.get()));
 }
 
-Result writeTemporary(int fd, const std::filesystem::path& name, std::string_view bytes,
+Result writeTemporary(int fd, const std::filesystem::path& name, const ByteProducer& produce,
                       const struct stat* old) {
     if (old)
         keepOwner(fd, *old);
@@ -142,18 +146,25 @@ Result writeTemporary(int fd, const std::filesystem::path& name, std::string_vie
     if (old && ::fchmod(fd, old->st_mode & 07777) != 0) {
         return Result::failure(describe("cannot set the permissions of", name, errno));
     }
-    if (!writeAll(fd, bytes))
-        return Result::failure(describe("cannot write", name, errno));
+    int writeError = 0;
+    const Result produced = produce([&](std::string_view bytes) {
+        if (writeError == 0 && !writeAll(fd, bytes))
+            writeError = errno;
+        return writeError == 0;
+    });
+    if (writeError != 0)
+        return Result::failure(describe("cannot write", name, writeError));
+    if (!produced)
+        return produced;
     if (::fsync(fd) != 0)
         return Result::failure(describe("cannot flush", name, errno));
     return Result::success();
 }
 
-}  // namespace
-
-FileRead readWholeFile(const std::filesystem::path& path) {
+// Read when fd is open on a regular file; otherwise what stands in the way.
+FileRead openForReading(const std::filesystem::path& path, Descriptor& fd, struct stat& info) {
     // O_NONBLOCK: a FIFO of that name must not hang the start.
-    Descriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    fd = Descriptor{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             return {FileRead::Outcome::Missing, {}, {}};
@@ -164,7 +175,6 @@ FileRead readWholeFile(const std::filesystem::path& path) {
                 describe("cannot open", path, error),
                 transientError(error)};
     }
-    struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
         return {FileRead::Outcome::Failed, {}, describe("cannot examine", path, errno)};
     }
@@ -174,7 +184,17 @@ FileRead readWholeFile(const std::filesystem::path& path) {
     if (!S_ISREG(info.st_mode)) {
         return {FileRead::Outcome::Failed, {}, displayPath(path) + " is not a regular file"};
     }
-    FileRead read{FileRead::Outcome::Read, {}, {}};
+    return {FileRead::Outcome::Read, {}, {}};
+}
+
+}  // namespace
+
+FileRead readWholeFile(const std::filesystem::path& path) {
+    Descriptor fd{-1};
+    struct stat info {};
+    FileRead read = openForReading(path, fd, info);
+    if (read.outcome != FileRead::Outcome::Read)
+        return read;
     if (!readAll(fd.get(), read.bytes, static_cast<std::size_t>(info.st_size))) {
         const int error = errno;
         return {FileRead::Outcome::Failed,
@@ -185,11 +205,38 @@ FileRead readWholeFile(const std::filesystem::path& path) {
     return read;
 }
 
+FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
+    Descriptor fd{-1};
+    struct stat info {};
+    FileRead read = openForReading(path, fd, info);
+    if (read.outcome != FileRead::Outcome::Read)
+        return read;
+    for (;;) {
+        const std::span<char> room = pieces.room();
+        const ssize_t got = ::read(fd.get(), room.data(), room.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {FileRead::Outcome::Failed, {}, describe("cannot read", path, errno)};
+        if (got == 0)
+            return read;
+        pieces.filled(static_cast<std::size_t>(got));
+    }
+}
+
 std::filesystem::path saveTarget(const std::filesystem::path& path) {
     return followLink(path);
 }
 
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+    return replaceFile(path, [bytes](const ByteSink& sink) {
+        // A failed write is reported by the sink's owner.
+        static_cast<void>(sink(bytes));
+        return Result::success();
+    });
+}
+
+Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce) {
     const std::filesystem::path target = followLink(path);
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
@@ -210,7 +257,7 @@ Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
         return Result::failure(describe("cannot create", temporary, error));
     }
 
-    Result written = writeTemporary(fd.get(), temporary, bytes, hadFile ? &old : nullptr);
+    Result written = writeTemporary(fd.get(), temporary, produce, hadFile ? &old : nullptr);
     if (written && ::close(fd.release()) != 0) {
         written = Result::failure(describe("cannot write", temporary, errno));
     }

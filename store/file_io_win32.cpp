@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -34,6 +35,10 @@ public:
             CloseHandle(h_);
     }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    Handle& operator=(Handle&& other) noexcept {
+        std::swap(h_, other.h_);
+        return *this;
+    }
     HANDLE get() const { return h_; }
     HANDLE release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
 
@@ -113,27 +118,36 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
 }
 
-Result writeTemporary(Handle& file, const std::filesystem::path& name, std::string_view bytes) {
-    if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get())) {
-        const DWORD error = GetLastError();
+Result writeTemporary(Handle& file, const std::filesystem::path& name,
+                      const ByteProducer& produce) {
+    DWORD writeError = ERROR_SUCCESS;
+    const Result produced = produce([&](std::string_view bytes) {
+        if (writeError == ERROR_SUCCESS && !writeAll(file.get(), bytes))
+            writeError = GetLastError();
+        return writeError == ERROR_SUCCESS;
+    });
+    if (writeError == ERROR_SUCCESS && produced && !FlushFileBuffers(file.get()))
+        writeError = GetLastError();
+    if (writeError != ERROR_SUCCESS || !produced) {
         CloseHandle(file.release());
-        return Result::failure(describe("cannot write", name, error));
+        if (writeError == ERROR_SUCCESS)
+            return produced;
+        return Result::failure(describe("cannot write", name, writeError));
     }
     if (!CloseHandle(file.release()))
         return Result::failure(describe("cannot write", name, GetLastError()));
     return Result::success();
 }
 
-}  // namespace
-
-FileRead readWholeFile(const std::filesystem::path& path) {
+// Read when file is open; otherwise what stands in the way.
+FileRead openForReading(const std::filesystem::path& path, Handle& file) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return {FileRead::Outcome::Failed, {}, displayPath(path) + " is a folder, not a file"};
     }
-    Handle file{CreateFileW(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    file = Handle{CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
     if (!file.valid()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
@@ -144,7 +158,16 @@ FileRead readWholeFile(const std::filesystem::path& path) {
                 describe("cannot open", path, error),
                 transientError(error)};
     }
-    FileRead read{FileRead::Outcome::Read, {}, {}};
+    return {FileRead::Outcome::Read, {}, {}};
+}
+
+}  // namespace
+
+FileRead readWholeFile(const std::filesystem::path& path) {
+    Handle file{INVALID_HANDLE_VALUE};
+    FileRead read = openForReading(path, file);
+    if (read.outcome != FileRead::Outcome::Read)
+        return read;
     if (!readAll(file.get(), read.bytes)) {
         const DWORD error = GetLastError();
         return {FileRead::Outcome::Failed,
@@ -155,14 +178,39 @@ FileRead readWholeFile(const std::filesystem::path& path) {
     return read;
 }
 
+FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
+    Handle file{INVALID_HANDLE_VALUE};
+    FileRead read = openForReading(path, file);
+    if (read.outcome != FileRead::Outcome::Read)
+        return read;
+    for (;;) {
+        const std::span<char> room = pieces.room();
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 30));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), room.data(), chunk, &got, nullptr))
+            return {FileRead::Outcome::Failed, {}, describe("cannot read", path, GetLastError())};
+        if (got == 0)
+            return read;
+        pieces.filled(got);
+    }
+}
+
 std::filesystem::path saveTarget(const std::filesystem::path& path) {
     if (!isLink(GetFileAttributesW(path.c_str())))
         return path;
     return finalPath(path).value_or(path);
 }
 
-// MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+    return replaceFile(path, [bytes](const ByteSink& sink) {
+        // A failed write is reported by the sink's owner.
+        static_cast<void>(sink(bytes));
+        return Result::success();
+    });
+}
+
+// MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
+Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce) {
     std::filesystem::path target = path;
     if (isLink(GetFileAttributesW(path.c_str()))) {
         const std::optional<std::filesystem::path> followed = finalPath(path);
@@ -191,7 +239,7 @@ Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
         }
         return Result::failure(describe("cannot create", temporary, error));
     }
-    if (Result written = writeTemporary(file, temporary, bytes); !written) {
+    if (Result written = writeTemporary(file, temporary, produce); !written) {
         DeleteFileW(temporary.c_str());
         return written;
     }

@@ -1,14 +1,14 @@
 #include "store/ini_profile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "store/byte_scan.h"
+#include "store/utf16.h"
 
 namespace harumo {
 
 namespace {
-
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -31,36 +31,6 @@ bool sameName(std::string_view a, std::string_view b) {
                return asciiLower(x) == asciiLower(y);
            });
 }
-
-// One line of the file as offsets into it: content [begin, end), its line break [end, next).
-struct Line {
-    std::size_t begin;
-    std::size_t end;
-    std::size_t next;
-};
-
-class LineReader {
-public:
-    explicit LineReader(std::string_view file) : file_{file} {
-        if (file_.starts_with(UTF8_BOM))
-            pos_ = UTF8_BOM.size();
-    }
-
-    std::optional<Line> next() {
-        if (pos_ >= file_.size())
-            return std::nullopt;
-        Line line{pos_, findLineBreak(file_, pos_), 0};
-        line.next = line.end;
-        while (line.next < file_.size() && isLineBreakByte(file_[line.next]))
-            ++line.next;
-        pos_ = line.next;
-        return line;
-    }
-
-private:
-    std::string_view file_;
-    std::size_t pos_ = 0;
-};
 
 enum class LineKind { Blank, Section, Key, Other };
 
@@ -101,181 +71,219 @@ std::string_view unquoted(std::string_view value) {
     return value;
 }
 
-struct KeyHit {
-    std::size_t lineBegin;
-    std::size_t valueBegin;  // offsets into the file
-    std::size_t lineEnd;
-};
-
-struct SectionScan {
-    bool found = false;
-    std::size_t insertAt = 0;       // just past the line break of the section's last non-blank line
-    bool insertNeedsBreak = false;  // that line ends the file without a line break
-    std::vector<std::optional<KeyHit>> hits;
-};
-
-template <typename KeyOf>
-SectionScan scanSection(std::string_view file, std::string_view section, std::size_t keyCount,
-                        KeyOf keyOf) {
-    SectionScan scan;
-    scan.hits.resize(keyCount);
-    std::optional<Line> lastFilled;
-    LineReader reader{file};
-    while (const std::optional<Line> line = reader.next()) {
-        const ParsedLine parsed = parseLine(file.substr(line->begin, line->end - line->begin));
-        if (parsed.kind == LineKind::Section) {
-            if (scan.found)
-                break;
-            scan.found = sameName(parsed.name, section);
-            if (scan.found)
-                lastFilled = line;
-            continue;
-        }
-        if (!scan.found)
-            continue;
-        if (parsed.kind != LineKind::Blank)
-            lastFilled = line;
-        if (parsed.kind != LineKind::Key)
-            continue;
-        for (std::size_t k = 0; k < keyCount; ++k) {
-            if (!scan.hits[k] && sameName(parsed.name, keyOf(k))) {
-                scan.hits[k] = KeyHit{line->begin, line->begin + parsed.valueBegin, line->end};
-                break;
-            }
-        }
+// The first section of sections called name that has not been met yet.
+std::optional<std::size_t> sectionNamed(std::span<const IniSection> sections,
+                                        const std::vector<bool>& seen, std::string_view name) {
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        if (sameName(sections[s].name, name))
+            return seen[s] ? std::nullopt : std::optional{s};
     }
-    if (lastFilled) {
-        const std::size_t end = lastFilled->end;
-        const bool crlf = end + 1 < file.size() && file[end] == '\r' && file[end + 1] == '\n';
-        const std::size_t breakLength = crlf ? 2 : (end < lastFilled->next ? 1 : 0);
-        scan.insertAt = end + breakLength;
-        scan.insertNeedsBreak = breakLength == 0;
-    }
-    return scan;
+    return std::nullopt;
 }
 
-std::string_view lineBreakOf(std::string_view file) {
-    const std::size_t at = findLineBreak(file, 0);
-    if (at == file.size())
-        return "\r\n";
-    if (file[at] == '\n')
-        return "\n";
-    return at + 1 < file.size() && file[at + 1] == '\n' ? "\r\n" : "\r";
+// The first key of section called name that has not been met yet in it.
+std::optional<std::size_t> keyNamed(const IniSection& section, const std::vector<bool>& met,
+                                    std::string_view name) {
+    for (std::size_t k = 0; k < section.keys.size(); ++k) {
+        if (!met[k] && sameName(section.keys[k], name))
+            return k;
+    }
+    return std::nullopt;
 }
 
-// A stretch [begin, end) of the file replaced by the value of one key, or, without a key, the
-// place where the missing keys (and the section, when it is missing too) go.
-struct Edit {
-    std::size_t begin;
-    std::size_t end;
-    std::optional<std::size_t> key;
-};
+// The first line break of a run: CR LF, or one CR or LF.
+std::size_t firstBreakLength(std::string_view lineBreak) {
+    if (lineBreak.starts_with("\r\n"))
+        return 2;
+    return std::min<std::size_t>(lineBreak.size(), 1);
+}
 
-class IniWriter {
-public:
-    IniWriter(std::string_view file, std::string_view section,
-              std::span<const std::string_view> keys, const IniValueWriter& writeValue)
-        : file_{file},
-          section_{section},
-          keys_{keys},
-          writeValue_{writeValue},
-          scan_{scanSection(file, section, keys.size(), [&](std::size_t k) { return keys[k]; })},
-          lineBreak_{lineBreakOf(file)} {}
+std::vector<std::vector<bool>> noneMet(std::span<const IniSection> sections) {
+    std::vector<std::vector<bool>> met;
+    for (const IniSection& section : sections)
+        met.emplace_back(section.keys.size(), false);
+    return met;
+}
 
-    std::string written(std::size_t valueBytes) {
-        std::vector<Edit> edits;
-        for (std::size_t k = 0; k < keys_.size(); ++k) {
-            if (const auto& hit = scan_.hits[k]) {
-                edits.push_back(Edit{hit->valueBegin, hit->lineEnd, k});
-            } else {
-                missing_.push_back(k);
-            }
-        }
-        if (!scan_.found || !missing_.empty()) {
-            const std::size_t at = scan_.found ? scan_.insertAt : file_.size();
-            edits.push_back(Edit{at, at, std::nullopt});
-        }
-        // Stable: an added block at the very end of a key's line comes after its value.
-        std::stable_sort(edits.begin(), edits.end(),
-                         [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
-        std::string out;
-        out.reserve(file_.size() + valueBytes + missing_.size() * 8 + section_.size() + 8);
-        std::size_t pos = 0;
-        for (const Edit& e : edits) {
-            out.append(file_, pos, e.begin - pos);
-            if (e.key) {
-                writeValue_(*e.key, out);
-            } else {
-                appendMissing(out);
-            }
-            pos = e.end;
-        }
-        out.append(file_, pos);
-        return out;
-    }
-
-private:
-    void appendMissing(std::string& out) const {
-        if (!scan_.found) {
-            if (!file_.empty() && !isLineBreakByte(file_.back()))
-                out += lineBreak_;
-            ((out += '[') += section_) += ']';
-            out += lineBreak_;
-        } else if (scan_.insertNeedsBreak) {
-            out += lineBreak_;
-        }
-        for (const std::size_t k : missing_) {
-            (out += keys_[k]) += '=';
-            writeValue_(k, out);
-            out += lineBreak_;
-        }
-    }
-
-    std::string_view file_;
-    std::string_view section_;
-    std::span<const std::string_view> keys_;
-    const IniValueWriter& writeValue_;
-    SectionScan scan_;
-    std::string_view lineBreak_;
-    std::vector<std::size_t> missing_;
-};
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 }  // namespace
 
-std::vector<std::optional<IniValue>> readIniValues(std::string_view file, std::string_view section,
-                                                   std::span<const std::string_view> keys) {
-    const SectionScan scan =
-        scanSection(file, section, keys.size(), [&](std::size_t k) { return keys[k]; });
-    std::vector<std::optional<IniValue>> values(keys.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (const auto& hit = scan.hits[k]) {
-            const std::string_view value =
-                file.substr(hit->valueBegin, hit->lineEnd - hit->valueBegin);
-            const std::string_view line =
-                file.substr(hit->lineBegin, hit->lineEnd - hit->lineBegin);
-            values[k] = IniValue{unquoted(value), line};
+IniReader::IniReader(std::span<const IniSection> sections, OnValue onValue)
+    : sections_{sections},
+      onValue_{std::move(onValue)},
+      seen_(sections.size(), false),
+      found_{noneMet(sections)} {
+}
+
+void IniReader::line(std::string_view content, std::string_view /*lineBreak*/) {
+    const ParsedLine parsed = parseLine(content);
+    if (parsed.kind == LineKind::Section) {
+        current_ = sectionNamed(sections_, seen_, parsed.name);
+        if (current_)
+            seen_[*current_] = true;
+        return;
+    }
+    if (!current_ || parsed.kind != LineKind::Key)
+        return;
+    const std::size_t s = *current_;
+    if (const auto k = keyNamed(sections_[s], found_[s], parsed.name)) {
+        found_[s][*k] = true;
+        onValue_(s, *k, IniValue{unquoted(content.substr(parsed.valueBegin))});
+    }
+}
+
+IniWriter::IniWriter(std::span<const IniSection> sections, ValueOf valueOf, Emit emit)
+    : sections_{sections},
+      valueOf_{std::move(valueOf)},
+      emit_{std::move(emit)},
+      seen_(sections.size(), false),
+      written_{noneMet(sections)} {
+}
+
+void IniWriter::put(std::string_view bytes) {
+    if (bytes.empty())
+        return;
+    emit_(bytes);
+    lastByte_ = bytes.back();
+}
+
+std::string_view IniWriter::lineBreak() const {
+    return firstBreak_.empty() ? std::string_view{"\r\n"} : std::string_view{firstBreak_};
+}
+
+// A non-blank line of a section being written: the blank lines held before it go first, and the
+// blank lines after its first line break are held, for missing keys to go in between.
+void IniWriter::putFilled(std::string_view content, std::string_view lineBreak) {
+    put(held_);
+    held_.clear();
+    put(content);
+    const std::size_t first = firstBreakLength(lineBreak);
+    put(lineBreak.substr(0, first));
+    held_.assign(lineBreak.substr(first));
+    lastFilledEnded_ = first > 0;
+}
+
+void IniWriter::putKey(std::size_t section, std::size_t key) {
+    put(sections_[section].keys[key]);
+    put("=");
+    put(valueOf_(section, key));
+    put(lineBreak());
+}
+
+void IniWriter::line(std::string_view content, std::string_view lineBreak) {
+    if (firstBreak_.empty() && !lineBreak.empty())
+        firstBreak_.assign(lineBreak.substr(0, firstBreakLength(lineBreak)));
+    const ParsedLine parsed = parseLine(content);
+    if (parsed.kind == LineKind::Section) {
+        closeSection();
+        current_ = sectionNamed(sections_, seen_, parsed.name);
+        if (current_)
+            seen_[*current_] = true;
+    }
+    if (!current_) {
+        put(content);
+        put(lineBreak);
+        return;
+    }
+    if (parsed.kind == LineKind::Blank) {
+        held_.append(content).append(lineBreak);
+        return;
+    }
+    const std::size_t s = *current_;
+    if (parsed.kind == LineKind::Key) {
+        if (const auto k = keyNamed(sections_[s], written_[s], parsed.name)) {
+            written_[s][*k] = true;
+            put(held_);
+            held_.clear();
+            put(content.substr(0, parsed.valueBegin));
+            putFilled(valueOf_(s, *k), lineBreak);
+            return;
         }
     }
+    putFilled(content, lineBreak);
+}
+
+void IniWriter::closeSection() {
+    if (!current_)
+        return;
+    const std::size_t s = *current_;
+    current_.reset();
+    bool first = true;
+    for (std::size_t k = 0; k < sections_[s].keys.size(); ++k) {
+        if (written_[s][k])
+            continue;
+        if (first && !lastFilledEnded_)
+            put(lineBreak());
+        first = false;
+        written_[s][k] = true;
+        putKey(s, k);
+    }
+    put(held_);
+    held_.clear();
+}
+
+void IniWriter::finish() {
+    closeSection();
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        if (seen_[s])
+            continue;
+        if (!isLineBreakByte(lastByte_))
+            put(lineBreak());
+        put("[");
+        put(sections_[s].name);
+        put("]");
+        put(lineBreak());
+        for (std::size_t k = 0; k < sections_[s].keys.size(); ++k)
+            putKey(s, k);
+        lastByte_ = '\n';
+    }
+}
+
+void splitLines(std::string_view text, LineSink& sink) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t at = findLineBreak(text, pos);
+        std::size_t after = at;
+        while (after < text.size() && isLineBreakByte(text[after]))
+            ++after;
+        sink.line(text.substr(pos, at - pos), text.substr(at, after - at));
+        pos = after;
+    }
+}
+
+std::vector<std::optional<IniValue>> readIniValues(std::string_view file, std::string_view section,
+                                                   std::span<const std::string_view> keys) {
+    std::vector<std::optional<IniValue>> values(keys.size());
+    const IniSection sections[] = {{section, keys}};
+    IniReader reader{sections,
+                     [&](std::size_t, std::size_t k, const IniValue& value) { values[k] = value; }};
+    if (file.starts_with(UTF8_BOM))
+        file.remove_prefix(UTF8_BOM.size());
+    splitLines(file, reader);
     return values;
 }
 
 std::string writeIniValues(std::string_view file, std::string_view section,
-                           std::span<const std::string_view> keys, const IniValueWriter& writeValue,
-                           std::size_t valueBytes) {
-    return IniWriter{file, section, keys, writeValue}.written(valueBytes);
-}
-
-std::string writeIniValues(std::string_view file, std::string_view section,
-                           std::span<const IniEntry> entries) {
-    std::vector<std::string_view> keys;
-    std::size_t valueBytes = 0;
-    for (const IniEntry& entry : entries) {
-        keys.push_back(entry.key);
-        valueBytes += entry.value.size();
+                           std::span<const std::string_view> keys,
+                           const IniValueWriter& writeValue) {
+    std::string out;
+    std::string value;
+    const IniSection sections[] = {{section, keys}};
+    IniWriter writer{sections,
+                     [&](std::size_t, std::size_t k) -> std::string_view {
+                         value.clear();
+                         writeValue(k, value);
+                         return value;
+                     },
+                     [&](std::string_view bytes) { out += bytes; }};
+    if (file.starts_with(UTF8_BOM)) {
+        out += UTF8_BOM;
+        file.remove_prefix(UTF8_BOM.size());
     }
-    return writeIniValues(
-        file, section, keys, [&](std::size_t k, std::string& out) { out += entries[k].value; },
-        valueBytes);
+    splitLines(file, writer);
+    writer.finish();
+    return out;
 }
 
 }  // namespace harumo

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/line_splitter.h"
+
 namespace harumo {
 
 // An INI file read the way the Windows private-profile functions read one, and written so that
@@ -18,35 +20,81 @@ namespace harumo {
 // names are trimmed and compared without regard to ASCII case. Only the first section of a name
 // counts, and in it the first occurrence of a key. A value starts after the first "=", loses its
 // leading blanks and one pair of matching quotes around it, and keeps its trailing blanks.
+//
+// Both work line by line (see LineSplitter), so that a file of any size costs about its longest
+// line beside what is made of it.
+
+// The keys of one section that a reader or writer deals with.
+struct IniSection {
+    std::string_view name;
+    std::span<const std::string_view> keys;
+};
 
 struct IniValue {
     std::string_view value;
-    std::string_view line;  // the whole line, without its line break: its encoding is per line
 };
 
-// The value of each of keys in the first section called section; nullopt where there is none.
+// Hands on the value of each key of sections that the lines hold.
+class IniReader : public LineSink {
+public:
+    using OnValue =
+        std::function<void(std::size_t section, std::size_t key, const IniValue& value)>;
+    IniReader(std::span<const IniSection> sections, OnValue onValue);
+    void line(std::string_view content, std::string_view lineBreak) override;
+
+private:
+    std::span<const IniSection> sections_;
+    OnValue onValue_;
+    std::vector<bool> seen_;
+    std::vector<std::vector<bool>> found_;
+    std::optional<std::size_t> current_;
+};
+
+// The lines again, with each key of sections set to the value valueOf gives it (it must hold no
+// CR or LF, and last until the next call). An existing key keeps its spelling and its line and has
+// its value replaced; missing keys follow the last non-blank line of their section, in the order
+// given; a missing section goes at the end of the file, in the order given. New lines end as the
+// file's first line does (CR LF in a file without a line break).
+class IniWriter : public LineSink {
+public:
+    using ValueOf = std::function<std::string_view(std::size_t section, std::size_t key)>;
+    using Emit = std::function<void(std::string_view bytes)>;
+    IniWriter(std::span<const IniSection> sections, ValueOf valueOf, Emit emit);
+    void line(std::string_view content, std::string_view lineBreak) override;
+    void finish();  // after the last line
+
+private:
+    void put(std::string_view bytes);
+    void putFilled(std::string_view content, std::string_view lineBreak);
+    void putKey(std::size_t section, std::size_t key);
+    void closeSection();
+    std::string_view lineBreak() const;
+
+    std::span<const IniSection> sections_;
+    ValueOf valueOf_;
+    Emit emit_;
+    std::vector<bool> seen_;
+    std::vector<std::vector<bool>> written_;
+    std::optional<std::size_t> current_;
+    std::string held_;             // blank lines after the current section's last non-blank line
+    bool lastFilledEnded_ = true;  // that line has a line break
+    char lastByte_ = '\n';         // of what was put, a line break at the start
+    std::string firstBreak_;
+};
+
+// Cuts a text at hand into lines for a sink, with no copy.
+void splitLines(std::string_view text, LineSink& sink);
+
+// The readers and writers above over a whole file at hand, which may start with a UTF-8 byte
+// order mark.
 std::vector<std::optional<IniValue>> readIniValues(std::string_view file, std::string_view section,
                                                    std::span<const std::string_view> keys);
 
 // Appends the value of keys[k] to out, as the file stores it; it must add no CR or LF.
 using IniValueWriter = std::function<void(std::size_t k, std::string& out)>;
 
-// The file with each of keys set to the value writeValue gives it. An existing key keeps its
-// spelling and its line and has its value replaced; missing keys follow the last non-blank line of
-// the section, in the order given; a missing section goes at the end of the file. New lines end as
-// the file's first line does (CR LF in a file without a line break). valueBytes, the values'
-// total size as far as known, spares the result growing step by step.
 std::string writeIniValues(std::string_view file, std::string_view section,
-                           std::span<const std::string_view> keys, const IniValueWriter& writeValue,
-                           std::size_t valueBytes = 0);
-
-struct IniEntry {
-    std::string_view key;
-    std::string_view value;
-};
-
-// writeIniValues with values at hand.
-std::string writeIniValues(std::string_view file, std::string_view section,
-                           std::span<const IniEntry> entries);
+                           std::span<const std::string_view> keys,
+                           const IniValueWriter& writeValue);
 
 }  // namespace harumo

@@ -1,9 +1,13 @@
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "store/byte_scan.h"
 #include "store/line_breaks.h"
 #include "store/slot_file.h"
+#include "store/utf8.h"
 
 namespace harumo {
 
@@ -66,6 +70,90 @@ std::string decodeLineBreaks(std::string_view stored) {
         }
     }
     return text;
+}
+
+namespace {
+
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+
+// The high bit of each byte of word that is zero, '@', or not ASCII; exact below the first one.
+std::uint64_t specialBytes(std::uint64_t word) {
+    const auto zeroIn = [](std::uint64_t x) { return (x - ONES) & ~x & HIGHS; };
+    return zeroIn(word) | zeroIn(word ^ (ONES * '@')) | (word & HIGHS);
+}
+
+}  // namespace
+
+// Slot texts are mostly ASCII between their line breaks: eight bytes at a time are copied while
+// none of them is a NUL, an "@" or the start of a longer character.
+bool appendDecodedUtf8(std::string& text, std::string_view stored) {
+    const std::size_t start = text.size();
+    text.resize(start + stored.size());
+    char* out = text.data() + start;
+    const char* in = stored.data();
+    const std::size_t size = stored.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (size - pos >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, in + pos, 8);
+                const std::uint64_t special = specialBytes(word);
+                std::memcpy(out, &word, 8);  // only the bytes before the first special one count
+                if (special == 0) {
+                    out += 8;
+                    pos += 8;
+                    continue;
+                }
+                const auto plain = static_cast<std::size_t>(std::countr_zero(special) / 8);
+                out += plain;
+                pos += plain;
+            }
+        }
+        const char c = in[pos];
+        if (c == '\0') {
+            if (!isValidUtf8(stored.substr(pos)))
+                break;
+            text.resize(static_cast<std::size_t>(out - text.data()));
+            return true;
+        }
+        if (c == '@') {
+            const std::string_view rest = stored.substr(pos);
+            if (rest.starts_with(MARK_CRLF)) {
+                *out++ = '\r';
+                *out++ = '\n';
+                pos += MARK_CRLF.size();
+            } else if (rest.starts_with(MARK_LF)) {
+                *out++ = '\n';
+                pos += MARK_LF.size();
+            } else if (rest.starts_with(MARK_CR)) {
+                *out++ = '\r';
+                pos += MARK_CR.size();
+            } else {
+                *out++ = '@';
+                ++pos;
+            }
+            continue;
+        }
+        if (static_cast<unsigned char>(c) < 0x80) {
+            *out++ = c;
+            ++pos;
+            continue;
+        }
+        const CodePoint character = codePointAt(stored, pos);
+        if (!character.valid)
+            break;
+        std::memcpy(out, in + pos, character.length);
+        out += character.length;
+        pos += character.length;
+    }
+    if (pos < size) {
+        text.resize(start);
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return true;
 }
 
 }  // namespace harumo

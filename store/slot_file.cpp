@@ -1,6 +1,5 @@
 #include "store/slot_file.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <new>
@@ -8,22 +7,19 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "store/display_path.h"
 #include "store/file_io.h"
 #include "store/ini_profile.h"
-#include "store/line_breaks.h"
 #include "store/slot_file_location.h"
 #include "store/slot_value.h"
 #include "store/temporary_files.h"
+#include "store/text_file.h"
 #include "store/utf8.h"
 
 namespace harumo {
 
 namespace {
-
-constexpr std::string_view SECTION = "DATA";
 
 constexpr int READ_ATTEMPTS = 21;
 constexpr std::chrono::milliseconds READ_PAUSE{100};
@@ -32,9 +28,11 @@ constexpr std::array<std::string_view, SLOT_COUNT> KEYS = {
     "K0",  "K1",  "K2",  "K3",  "K4",  "K5",  "K6",  "K7",  "K8",  "K9",
     "K10", "K11", "K12", "K13", "K14", "K15", "K16", "K17", "K18", "K19",
 };
-
-constexpr std::string_view WINDOW_SECTION = "WINDOW";
 constexpr std::array<std::string_view, 2> WINDOW_KEYS = {"Left", "Top"};
+
+// The slots first: a save without a position deals with them alone.
+constexpr std::size_t DATA_SECTION = 0;
+const std::array<IniSection, 2> SECTIONS = {{{"DATA", KEYS}, {"WINDOW", WINDOW_KEYS}}};
 
 // A whole decimal integer, blanks after it allowed; anything else (or out of range) is none.
 std::optional<int> integerFrom(std::string_view value) {
@@ -47,22 +45,26 @@ std::optional<int> integerFrom(std::string_view value) {
     return number;
 }
 
-std::optional<WindowPosition> positionFrom(std::string_view file) {
-    const auto values = readIniValues(file, WINDOW_SECTION, WINDOW_KEYS);
-    if (!values[0] || !values[1])
-        return std::nullopt;
-    const std::optional<int> left = integerFrom(values[0]->value);
-    const std::optional<int> top = integerFrom(values[1]->value);
-    if (!left || !top)
-        return std::nullopt;
-    return WindowPosition{*left, *top};
+// In a file of bytes, a line that is valid UTF-8 was written by this build and any other comes
+// from a Windows system. A UTF-16 file holds text in any case.
+Slot slotFrom(const IniValue& found, TextEncoding encoding, const NarrowCodec& codec) {
+    if (encoding != TextEncoding::Bytes)
+        return slotFromValue(validUtf8Of(found.value));
+    // The key and blanks before the value are ASCII: the value decides for the line.
+    if (std::optional<Slot> slot = slotFromUtf8Value(found.value))
+        return std::move(*slot);
+    return slotFromValue(codec.toUtf8(found.value));
 }
 
-// A line that is valid UTF-8 was written by this build; any other comes from a Windows system.
-Slot slotFrom(const IniValue& found, const NarrowCodec& codec) {
-    if (isValidUtf8(found.line))
-        return slotFromValue(found.value);
-    return slotFromValue(codec.toUtf8(found.value));
+// What a file too big for memory raises, caught where it would otherwise leave the event loop.
+template <typename Work>
+Result orOutOfMemory(Work work, const std::string& reason) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return Result::failure(reason);
 }
 
 }  // namespace
@@ -83,54 +85,59 @@ Result SlotFile::removeLeftoverTemporaries() const {
 }
 
 // Another program that holds the file (a sharing violation on Windows) usually lets go of it
-// within a second or two: an editor saving it, a virus scanner, a synchronising client.
-FileRead SlotFile::readPatiently() const {
-    FileRead file = readWholeFile(path_);
-    for (int attempt = 1;
-         attempt < READ_ATTEMPTS && file.outcome == FileRead::Outcome::Failed && file.transient;
-         ++attempt) {
+// within a second or two: an editor saving it, a virus scanner, a synchronising client. Each
+// attempt reads the file from its start into what it makes afresh.
+FileRead SlotFile::readPatiently(const std::function<FileRead()>& attempt) const {
+    FileRead file = attempt();
+    for (int n = 1;
+         n < READ_ATTEMPTS && file.outcome == FileRead::Outcome::Failed && file.transient; ++n) {
         pause_(READ_PAUSE);
-        file = readWholeFile(path_);
+        file = attempt();
     }
     return file;
 }
 
 // A file too big for memory is one that could not be read: reported, and never replaced.
 Result SlotFile::loadSlots(SlotBoard& board) {
-    try {
-        return loadFromFile(board);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
+    const Result loaded = orOutOfMemory([&] { return loadFromFile(board); },
+                                        "not enough memory to read " + displayPath(path_));
+    if (!loaded.ok()) {
+        board.clear();
+        windowPosition_.reset();
+        return refuseSaving(loaded.reason());
     }
-    board.clear();
-    windowPosition_.reset();
-    return refuseSaving("not enough memory to read " + displayPath(path_));
+    refusal_.clear();
+    return loaded;
 }
 
 Result SlotFile::loadFromFile(SlotBoard& board) {
-    board.clear();
+    std::array<std::optional<int>, WINDOW_KEYS.size()> corner;
+    const FileRead file = readPatiently([&] {
+        board.clear();
+        corner = {};
+        const TextFileReader* source = nullptr;
+        IniReader ini{SECTIONS, [&](std::size_t section, std::size_t key, const IniValue& found) {
+                          if (section != DATA_SECTION) {
+                              corner[key] = integerFrom(found.value);
+                              return;
+                          }
+                          Slot slot = slotFrom(found, source->encoding(), *codec_);
+                          const auto n = static_cast<SlotIndex>(key);
+                          board.setText(n, std::move(slot.text));
+                          board.setLockState(n, slot.lock);
+                      }};
+        TextFileReader reader{ini};
+        source = &reader;
+        FileRead read = readFilePieces(path_, reader);
+        if (read.outcome != FileRead::Outcome::Failed)
+            reader.finish();
+        return read;
+    });
+    if (file.outcome == FileRead::Outcome::Failed)
+        return Result::failure(file.reason);
     windowPosition_.reset();
-    FileRead file = readPatiently();
-    switch (file.outcome) {
-        case FileRead::Outcome::Missing:
-            refusal_.clear();
-            return Result::success();
-        case FileRead::Outcome::Failed:
-            return refuseSaving(file.reason);
-        case FileRead::Outcome::Read:
-            break;
-    }
-    refusal_.clear();
-    const auto values = readIniValues(file.bytes, SECTION, KEYS);
-    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
-        const auto& found = values[static_cast<std::size_t>(n)];
-        if (!found)
-            continue;
-        Slot slot = slotFrom(*found, *codec_);
-        board.setText(n, std::move(slot.text));
-        board.setLockState(n, slot.lock);
-    }
-    windowPosition_ = positionFrom(file.bytes);
+    if (corner[0] && corner[1])
+        windowPosition_ = WindowPosition{*corner[0], *corner[1]};
     return Result::success();
 }
 
@@ -141,51 +148,76 @@ Result SlotFile::refuseSaving(const std::string& reason) {
 }
 
 Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPosition>& position) {
-    try {
-        return saveToFile(board, position);
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return Result::failure("not enough memory to save the slots to " + displayPath(path_));
-}
-
-Result SlotFile::saveToFile(const SlotBoard& board, const std::optional<WindowPosition>& position) {
     if (!refusal_.empty())
         return Result::failure(refusal_);
-    // Read again rather than trust the start: what others wrote meanwhile outside our keys stays.
-    FileRead old = readPatiently();
-    switch (old.outcome) {
-        case FileRead::Outcome::Missing:
-        case FileRead::Outcome::Read:
-            break;
-        case FileRead::Outcome::Failed:
-            return Result::failure(old.reason);
-    }
     // An installed copy keeps its file in a data folder that may not exist before the first save.
     // The program's own folder is another matter: when it has gone, replaceFile says so.
     if (missingFolder_ == MissingFolder::Create) {
         if (Result folder = ensureFolderOf(path_); !folder.ok())
             return folder;
     }
-    std::string value;  // one buffer for every slot: no fresh memory per value
-    const auto writeValue = [&](std::size_t k, std::string& out) {
-        const auto n = static_cast<SlotIndex>(k);
-        value.clear();
-        appendSlotValue(value, board.lockState(n), board.text(n));
-        codec_->appendFromUtf8(out, value);
+    const std::string outOfMemory = "not enough memory to save the slots to " + displayPath(path_);
+    return replaceFile(path_, [&](const ByteSink& sink) {
+        return orOutOfMemory([&] { return writeFile(board, position, sink); }, outOfMemory);
+    });
+}
+
+// The old file is read again as the new one is written rather than trusted from the start: what
+// others wrote meanwhile outside our keys stays. One value at a time is held beside the board. A
+// file another program holds is waited for as at load, as long as nothing of the new one is
+// written: after that, the old one could not be read again from its start.
+Result SlotFile::writeFile(const SlotBoard& board, const std::optional<WindowPosition>& position,
+                           const ByteSink& sink) const {
+    bool wrote = false;
+    const ByteSink counted = [&](std::string_view bytes) {
+        wrote = true;
+        return sink(bytes);
     };
-    std::size_t textBytes = 0;
-    for (SlotIndex n = 0; n < SLOT_COUNT; ++n)
-        textBytes += board.text(n).size() + 1;
-    std::string bytes =
-        writeIniValues(old.bytes, SECTION, KEYS, writeValue, textBytes + textBytes / 16);
-    if (position) {
-        const int numbers[] = {position->left, position->top};
-        bytes = writeIniValues(
-            bytes, WINDOW_SECTION, WINDOW_KEYS,
-            [&](std::size_t k, std::string& out) { out += std::to_string(numbers[k]); });
-    }
-    return replaceFile(path_, bytes);
+    const FileRead read = readPatiently([&] {
+        FileRead attempt = writeOnce(board, position, counted);
+        if (wrote)
+            attempt.transient = false;
+        return attempt;
+    });
+    // A failed write is reported by the sink's owner, with the system's reason.
+    return read.outcome == FileRead::Outcome::Failed ? Result::failure(read.reason)
+                                                     : Result::success();
+}
+
+FileRead SlotFile::writeOnce(const SlotBoard& board, const std::optional<WindowPosition>& position,
+                             const ByteSink& sink) const {
+    TextFileWriter out{sink};
+    TextEncoding encoding = TextEncoding::Bytes;
+    std::string value;
+    std::string stored;
+    const auto valueOf = [&](std::size_t section, std::size_t key) -> std::string_view {
+        value.clear();
+        if (section != DATA_SECTION) {
+            value = std::to_string(key == 0 ? position->left : position->top);
+            return value;
+        }
+        const auto n = static_cast<SlotIndex>(key);
+        appendSlotValue(value, board.lockState(n), board.text(n));
+        if (encoding != TextEncoding::Bytes)
+            return value;  // UTF-16 holds every character
+        stored.clear();
+        codec_->appendFromUtf8(stored, value);
+        return stored;
+    };
+    const std::span<const IniSection> sections{SECTIONS.data(), position ? 2u : 1u};
+    IniWriter ini{sections, valueOf, [&](std::string_view bytes) { out.put(bytes); }};
+    TextFileReader old{ini, [&](TextEncoding found, std::string_view mark) {
+                           encoding = found;
+                           out.start(found, mark);
+                       }};
+    FileRead read = readFilePieces(path_, old);
+    if (read.outcome == FileRead::Outcome::Failed)
+        return read;
+    old.finish();
+    ini.finish();
+    out.putBytes(old.oddByte());
+    static_cast<void>(out.finish());
+    return read;
 }
 
 }  // namespace harumo

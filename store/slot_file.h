@@ -62,9 +62,12 @@ public:
 
 private:
     Result loadFromFile(SlotBoard& board);
-    Result saveToFile(const SlotBoard& board, const std::optional<WindowPosition>& position);
+    Result writeFile(const SlotBoard& board, const std::optional<WindowPosition>& position,
+                     const ByteSink& sink) const;
+    FileRead writeOnce(const SlotBoard& board, const std::optional<WindowPosition>& position,
+                       const ByteSink& sink) const;
     Result refuseSaving(const std::string& reason);
-    FileRead readPatiently() const;
+    FileRead readPatiently(const std::function<FileRead()>& attempt) const;
 
     std::filesystem::path path_;
     MissingFolder missingFolder_;

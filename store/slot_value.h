@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ inline constexpr std::string_view SPACE_MARKER = "@[SP]";
 // The value ends at its first NUL. Its first character is the flag, whatever it is; the text
 // follows, without its leading spaces unless the marker keeps them.
 Slot slotFromValue(std::string_view value);
+// The same for a value that may be in another encoding: none when it is not all valid UTF-8.
+std::optional<Slot> slotFromUtf8Value(std::string_view value);
 
 // The value of a slot, onto the end of out.
 void appendSlotValue(std::string& out, LockState lock, std::string_view text);

@@ -118,4 +118,39 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+namespace {
+
+// A surrogate spelt as UTF-8 would spell any other value: one character that cannot be shown.
+bool isSurrogate(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xED &&
+           static_cast<unsigned char>(bytes[1]) >= 0xA0 &&
+           isContinuation(static_cast<unsigned char>(bytes[1])) &&
+           isContinuation(static_cast<unsigned char>(bytes[2]));
+}
+
+}  // namespace
+
+std::string validUtf8Of(std::string_view text) {
+    if (isValidUtf8(text))
+        return std::string{text};
+    std::string valid;
+    valid.reserve(text.size() + text.size() / 2);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const CodePoint c = decodeAt(text, pos);
+        if (!c.valid && isSurrogate(text.substr(pos))) {
+            valid += REPLACEMENT_CHARACTER;
+            pos += 3;
+            continue;
+        }
+        if (c.valid) {
+            valid.append(text, pos, c.length);
+        } else {
+            valid += REPLACEMENT_CHARACTER;
+        }
+        pos += c.length;
+    }
+    return valid;
+}
+
 }  // namespace harumo

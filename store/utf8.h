@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace harumo {
@@ -19,5 +20,9 @@ CodePoint codePointAt(std::string_view text, std::size_t pos);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
+
+// The text with each byte that starts no valid UTF-8 sequence, and each surrogate spelt in UTF-8's
+// way, replaced by U+FFFD.
+std::string validUtf8Of(std::string_view text);
 
 }  // namespace harumo

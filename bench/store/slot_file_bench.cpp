@@ -1,6 +1,7 @@
-// The slot file's load and save of twenty 1 MB slots against reading and writing the same bytes
-// (write, flush, rename) in the same run, and the label of a 10 MB text against a short one.
-// Prints the ratios after the table. Run: build/<dir>/bench/store/slot_file_bench
+// The slot file's load and save of twenty 10 MB slots against reading and writing the same bytes
+// (write, flush, rename) in the same run, the peak memory of each against the board's text and
+// the file, and the label of a 10 MB text against a short one. Prints the ratios after the table.
+// Run: build/<dir>/bench/store/slot_file_bench
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,17 +9,78 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "store/slot_file.h"
 #include "tests/support/temp_folder.h"
 
+// Every allocation of the process counted, so that a peak is what the code asked for, read at
+// any moment without a child process.
+namespace {
+
+std::atomic<std::size_t> heapNow{0};
+std::atomic<std::size_t> heapPeak{0};
+
+void* counted(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p)
+        throw std::bad_alloc{};
+    const std::size_t now = heapNow += malloc_usable_size(p);
+    std::size_t peak = heapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void uncounted(void* p) noexcept {
+    if (!p)
+        return;
+    heapNow -= malloc_usable_size(p);
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void* operator new[](std::size_t size) {
+    return counted(size);
+}
+void operator delete(void* p) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p) noexcept {
+    uncounted(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    uncounted(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    uncounted(p);
+}
+
 namespace harumo {
 namespace {
 
-constexpr std::size_t SLOT_BYTES = 1u << 20;
+constexpr std::size_t SLOT_BYTES = 10u << 20;
+
+// The heap's peak while work runs, less what was held before it started.
+template <typename Work>
+double peakBeyondStart(Work work) {
+    const std::size_t start = heapNow.load();
+    heapPeak = start;
+    work();
+    return static_cast<double>(heapPeak.load() - start);
+}
 
 // Lines of prose with a little Japanese, as a real slot holds: every line break costs the
 // encoder work and grows the file.
@@ -56,52 +118,97 @@ Fixture& fixture() {
     return f;
 }
 
-void BM_SlotFileLoad(benchmark::State& state) {
+bool slotFileLoad() {
     SlotFile file{fixture().path()};
-    for (auto _ : state) {
-        SlotBoard board;
-        if (!file.loadSlots(board).ok())
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(board);
-    }
+    SlotBoard board;
+    const bool loaded = file.loadSlots(board).ok();
+    benchmark::DoNotOptimize(board);
+    return loaded;
 }
 
-void BM_SlotFileSave(benchmark::State& state) {
+bool slotFileSave() {
     SlotFile file{fixture().path()};
-    for (auto _ : state) {
-        if (!file.saveSlots(fixture().board).ok())
-            state.SkipWithError("save failed");
-    }
+    return file.saveSlots(fixture().board).ok();
 }
 
-void BM_PlainRead(benchmark::State& state) {
-    for (auto _ : state) {
-        std::string bytes;
-        const int fd = ::open(fixture().path().c_str(), O_RDONLY);
-        struct stat info {};
-        if (fd < 0 || ::fstat(fd, &info) != 0)
-            state.SkipWithError("plain read failed");
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        if (::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-            state.SkipWithError("plain read failed");
-        }
-        ::close(fd);
-        benchmark::DoNotOptimize(bytes);
-    }
+// A plain read: a buffer of the file's size, then one read into it.
+bool plainRead(std::string& bytes) {
+    const int fd = ::open(fixture().path().c_str(), O_RDONLY);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    const bool read = ::read(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes);
+    return read;
 }
 
-void BM_PlainWriteFlushRename(benchmark::State& state) {
+bool plainReadIntoFreshMemory() {
+    std::string bytes;
+    return plainRead(bytes);
+}
+
+// Into memory kept from round to round, as the load's slots reuse what the last load freed: the
+// kernel's copy alone, without the page faults of a fresh buffer.
+bool plainReadIntoWarmMemory() {
+    static std::string bytes;
+    return plainRead(bytes);
+}
+
+bool plainWriteFlushRename() {
     const std::string temporary = fixture().path().string() + ".plain";
-    for (auto _ : state) {
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::string& bytes = fixture().bytes;
-        if (fd < 0 ||
-            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::fsync(fd) != 0 || ::close(fd) != 0 ||
-            ::rename(temporary.c_str(), fixture().path().c_str()) != 0) {
-            state.SkipWithError("plain write failed");
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string& bytes = fixture().bytes;
+    return fd >= 0 &&
+           ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+           ::fsync(fd) == 0 && ::close(fd) == 0 &&
+           ::rename(temporary.c_str(), fixture().path().c_str()) == 0;
+}
+
+// Each round runs every step once, one after the other, so that whatever else the machine does
+// weighs on the slot file and its baselines alike; the medians of the rounds are compared.
+struct Step {
+    const char* name;
+    bool (*run)();
+    std::vector<double> seconds;
+};
+
+std::map<std::string, double> pairedRounds(int rounds) {
+    Step steps[] = {
+        {"plain read", plainReadIntoFreshMemory, {}},
+        {"plain read into warm memory", plainReadIntoWarmMemory, {}},
+        {"load", slotFileLoad, {}},
+        {"plain write+flush+rename", plainWriteFlushRename, {}},
+        {"save", slotFileSave, {}},
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (Step& step : steps) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!step.run()) {
+                std::fprintf(stderr, "%s failed\n", step.name);
+                std::exit(1);
+            }
+            step.seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
     }
+    std::map<std::string, double> medians;
+    std::printf("\nmedians of %d paired rounds:\n", rounds);
+    if (std::getenv("HARUMO_BENCH_ROUNDS")) {
+        for (const Step& step : steps) {
+            std::printf("%-34s", step.name);
+            for (const double t : step.seconds)
+                std::printf(" %6.1f", t * 1e3);
+            std::printf("\n");
+        }
+    }
+    for (Step& step : steps) {
+        std::sort(step.seconds.begin(), step.seconds.end());
+        medians[step.name] = step.seconds[step.seconds.size() / 2];
+        std::printf("%-34s %8.1f ms\n", step.name, medians[step.name] * 1e3);
+    }
+    return medians;
 }
 
 void BM_SlotLabelOf10MB(benchmark::State& state) {
@@ -116,30 +223,6 @@ void BM_SlotLabelOf20Bytes(benchmark::State& state) {
         benchmark::DoNotOptimize(slotLabel(text));
 }
 
-BENCHMARK(BM_SlotFileLoad)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRead)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SlotFileSave)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainWriteFlushRename)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SlotLabelOf10MB)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SlotLabelOf20Bytes)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -192,6 +275,28 @@ void BM_LinesEndingInCrAlone(benchmark::State& state) {
 BENCHMARK(BM_LinesEndingInCrLf)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LinesEndingInCrAlone)->Repetitions(3)->ReportAggregatesOnly(true);
 
+double textBytes() {
+    double bytes = 0;
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n)
+        bytes += static_cast<double>(fixture().board.text(n).size());
+    return bytes;
+}
+
+// The load's peak counts the board it builds; the save's, what it needs beside the board.
+std::pair<double, double> peaks() {
+    SlotFile file{fixture().path()};
+    SlotBoard board;
+    const double load = peakBeyondStart([&] {
+        if (!file.loadSlots(board).ok())
+            std::abort();
+    });
+    const double save = peakBeyondStart([&] {
+        if (!file.saveSlots(board).ok())
+            std::abort();
+    });
+    return {load, save};
+}
+
 void printRatio(const char* what, double value, double base, const char* goal) {
     std::printf("%-34s %6.2fx   (goal: %s)\n", what, base > 0 ? value / base : 0.0, goal);
 }
@@ -210,18 +315,25 @@ int main(int argc, char** argv) {
     std::printf("slot file of %zu bytes\n", harumo::fixture().bytes.size());
     harumo::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double load = reporter.time("BM_SlotFileLoad");
-    const double read = reporter.time("BM_PlainRead");
-    const double save = reporter.time("BM_SlotFileSave");
-    const double write = reporter.time("BM_PlainWriteFlushRename");
+    auto medians = harumo::pairedRounds(9);
+    const double load = medians["load"];
+    const double read = medians["plain read"];
+    const double save = medians["save"];
+    const double write = medians["plain write+flush+rename"];
     std::printf("\nratios against plain I/O of the same bytes, same run:\n");
-    printRatio("load / plain read", load, read, "-");
-    printRatio("save / plain write+flush+rename", save, write, "-");
-    printRatio("load + save / plain read + write", load + save, read + write, "<= 3x");
+    printRatio("load / plain read", load, read, "<= 1.5x");
+    printRatio("load / plain read into warm memory", load, medians["plain read into warm memory"],
+               "-");
+    printRatio("save / plain write+flush+rename", save, write, "<= 1.5x");
+    printRatio("load + save / plain read + write", load + save, read + write, "-");
     printRatio("label of 10 MB / label of 20 B", reporter.time("BM_SlotLabelOf10MB"),
                reporter.time("BM_SlotLabelOf20Bytes"), "about 1x");
     printRatio("CR-only lines / CR LF lines", reporter.time("BM_LinesEndingInCrAlone"),
                reporter.time("BM_LinesEndingInCrLf"), "about 1x");
+    const auto [loadPeak, savePeak] = harumo::peaks();
+    printRatio("load's peak memory / board's text", loadPeak, harumo::textBytes(), "<= 1.3x");
+    printRatio("save's peak beyond the board / file", savePeak,
+               static_cast<double>(harumo::fixture().bytes.size()), "<= 1.2x");
     benchmark::Shutdown();
     return 0;
 }

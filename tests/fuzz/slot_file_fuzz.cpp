@@ -1,5 +1,6 @@
-// Any bytes as date.ini: loading and saving never crash, a load after the save gives the board
-// the first load gave, and saving that board again changes no byte.
+// Any bytes as date.ini, narrow or UTF-16 with its byte order mark: loading and saving never
+// crash, a load after the save gives the board and window position the first load gave, and
+// saving them again changes no byte.
 #include <unistd.h>
 
 #include <cstddef>
@@ -51,13 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     harumo::SlotFile file{path};
     harumo::SlotBoard first;
     check(file.loadSlots(first).ok());
-    check(file.saveSlots(first).ok());
+    const auto position = file.windowPosition();
+    check(file.saveSlots(first, position).ok());
     const std::string saved = harumo::testing::readBytes(path);
 
     harumo::SlotBoard second;
     check(file.loadSlots(second).ok());
     check(second == first);
-    check(file.saveSlots(second).ok());
+    check(!position || file.windowPosition() == position);
+    check(file.saveSlots(second, file.windowPosition()).ok());
     check(harumo::testing::readBytes(path) == saved);
     return 0;
 }

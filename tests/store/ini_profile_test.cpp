@@ -63,14 +63,6 @@ TEST(IniReadTest, ReadsAsTheWindowsProfileFunctionsDo) {
     }
 }
 
-TEST(IniReadTest, GivesTheWholeLineForTheEncodingDecision) {
-    const std::string_view keys[] = {"K1", "K2"};
-    const auto values = readIniValues("[DATA]\r\n  k1 = \"x\"\r\nK2=y", "DATA", keys);
-    ASSERT_TRUE(values[0] && values[1]);
-    EXPECT_EQ(values[0]->line, "  k1 = \"x\"");
-    EXPECT_EQ(values[1]->line, "K2=y");
-}
-
 struct WriteCase {
     const char* name;
     std::string before;
@@ -107,12 +99,17 @@ TEST(IniWriteTest, ChangesOnlyTheKeysAndTakesTheFilesLineEnds) {
         {"mixed line ends: the first one decides", "[DATA]\nK0=C\r\n",
          "[DATA]\nK0=C\r\nK1=Rnew\nK2=Gtwo\n"},
     };
-    const IniEntry entries[] = {{"K1", "Rnew"}, {"K2", "Gtwo"}};
+    const std::string_view keys[] = {"K1", "K2"};
+    const std::string_view values[] = {"Rnew", "Gtwo"};
+    const auto write = [&](std::string_view file) {
+        return writeIniValues(file, "DATA", keys,
+                              [&](std::size_t k, std::string& out) { out += values[k]; });
+    };
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string after = writeIniValues(c.before, "DATA", entries);
+        const std::string after = write(c.before);
         EXPECT_EQ(after, c.after);
-        EXPECT_EQ(writeIniValues(after, "DATA", entries), after) << "writing again changes nothing";
+        EXPECT_EQ(write(after), after) << "writing again changes nothing";
     }
 }
 

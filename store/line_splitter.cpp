@@ -1,0 +1,83 @@
+#include "store/line_splitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/byte_scan.h"
+
+namespace harumo {
+
+namespace {
+
+// A small file costs a small buffer; a large one is read a few megabytes at a time, and the buffer
+// grows past that only for a longer line.
+constexpr std::size_t FIRST_BYTES = std::size_t{1} << 16;
+constexpr std::size_t READ_BYTES = std::size_t{1} << 22;
+
+}  // namespace
+
+std::span<char> LineSplitter::room() {
+    if (begin_ > 0) {
+        // Only the line being cut moves: the bytes before it were handed on.
+        const std::size_t waitingBytes = end_ - begin_;
+        std::memmove(buffer_.get(), buffer_.get() + begin_, waitingBytes);
+        scan_ -= begin_;
+        end_ = waitingBytes;
+        begin_ = 0;
+    }
+    if (capacity_ - end_ < std::min(capacity_, READ_BYTES) / 2 || capacity_ == end_) {
+        const std::size_t grown = std::max({capacity_ * 2, end_ + FIRST_BYTES, FIRST_BYTES});
+        auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+        if (end_ > 0)
+            std::memcpy(bigger.get(), buffer_.get(), end_);
+        buffer_ = std::move(bigger);
+        capacity_ = grown;
+    }
+    return {buffer_.get() + end_, capacity_ - end_};
+}
+
+void LineSplitter::filled(std::size_t bytes) {
+    end_ += bytes;
+    cutLines(false);
+}
+
+void LineSplitter::append(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::span<char> space = room();
+        const std::size_t n = std::min(space.size(), bytes.size());
+        std::memcpy(space.data(), bytes.data(), n);
+        bytes.remove_prefix(n);
+        filled(n);
+    }
+}
+
+void LineSplitter::finish() {
+    cutLines(true);
+    if (begin_ < end_)
+        sink_->line({buffer_.get() + begin_, end_ - begin_}, {});
+    begin_ = scan_ = end_ = 0;
+}
+
+// A line is handed on once the run of breaks after it is over, which the next byte, or the end,
+// shows.
+void LineSplitter::cutLines(bool atEnd) {
+    const std::string_view text{buffer_.get(), end_};
+    while (scan_ < end_) {
+        const std::size_t at = findLineBreak(text, scan_);
+        if (at == end_) {
+            scan_ = end_;
+            return;
+        }
+        std::size_t after = at;
+        while (after < end_ && isLineBreakByte(text[after]))
+            ++after;
+        if (after == end_ && !atEnd) {
+            scan_ = at;  // the run may go on in the next piece
+            return;
+        }
+        sink_->line(text.substr(begin_, at - begin_), text.substr(at, after - at));
+        begin_ = scan_ = after;
+    }
+}
+
+}  // namespace harumo
