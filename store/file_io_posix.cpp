@@ -147,7 +147,7 @@ Result writeTemporary(int fd, const std::filesystem::path& name, const ByteProdu
         return Result::failure(describe("cannot set the permissions of", name, errno));
     }
     int writeError = 0;
-    const Result produced = produce([&](std::string_view bytes) {
+    Result produced = produce([&](std::string_view bytes) {
         if (writeError == 0 && !writeAll(fd, bytes))
             writeError = errno;
         return writeError == 0;

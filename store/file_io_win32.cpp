@@ -121,7 +121,7 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
 Result writeTemporary(Handle& file, const std::filesystem::path& name,
                       const ByteProducer& produce) {
     DWORD writeError = ERROR_SUCCESS;
-    const Result produced = produce([&](std::string_view bytes) {
+    Result produced = produce([&](std::string_view bytes) {
         if (writeError == ERROR_SUCCESS && !writeAll(file.get(), bytes))
             writeError = GetLastError();
         return writeError == ERROR_SUCCESS;

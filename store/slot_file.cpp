@@ -99,8 +99,8 @@ FileRead SlotFile::readPatiently(const std::function<FileRead()>& attempt) const
 
 // A file too big for memory is one that could not be read: reported, and never replaced.
 Result SlotFile::loadSlots(SlotBoard& board) {
-    const Result loaded = orOutOfMemory([&] { return loadFromFile(board); },
-                                        "not enough memory to read " + displayPath(path_));
+    Result loaded = orOutOfMemory([&] { return loadFromFile(board); },
+                                  "not enough memory to read " + displayPath(path_));
     if (!loaded.ok()) {
         board.clear();
         windowPosition_.reset();
