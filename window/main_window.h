@@ -64,9 +64,12 @@ public:
     void onPasteClick(SlotIndex n) { clipboard_.onPasteClick(n); }
     void onButtonHover(ButtonKind kind) { hints_.onButtonHover(kind); }
     void onTrayButtonClick() { tray_.onTrayButtonClick(); }
-    void onBackgroundMouseMove(MouseButtons buttons) { tray_.onBackgroundMouseMove(buttons); }
-    // Any pointer report from the tray icon: it arrives as a left-button mouse move.
-    void onTrayIconActivity() { tray_.onBackgroundMouseMove(MouseButtons::Left); }
+    void onBackgroundMouseMove(MouseButtons held) { tray_.onBackgroundMouseMove(held); }
+    void onTrayIconActivity() { tray_.onTrayIconActivity(); }
+    void onTrayIconCheck() { tray_.onTrayIconCheck(); }
+    void onTrayGone() { tray_.onTrayGone(); }
+    void onTrayStarted() { tray_.onTrayStarted(); }
+    void onMinimize() { tray_.onMinimize(); }
     // The user started the program again on the same slot file: the window comes to the front,
     // out of the tray if it is there.
     ShowOutcome onShowRequest();

@@ -6,34 +6,52 @@ void TrayHider::onTrayButtonClick() {
     if (place_ == WindowPlace::InTray) {
         return;
     }
-    // The icon goes up first: a window hidden without one could never be brought back.
-    switch (ui_.showTrayIcon()) {
-        case TrayIcon::Shown:
-            ui_.hideWindow();
-            place_ = WindowPlace::InTray;
-            break;
-        case TrayIcon::NotShown:
-            break;
+    static_cast<void>(hideIntoTray());
+}
+
+void TrayHider::onMinimize() {
+    if (place_ == WindowPlace::InTray) {
+        return;
+    }
+    if (!hideIntoTray()) {
+        ui_.showWindow();  // minimised, without a taskbar button, it could not be found again
     }
 }
 
-void TrayHider::onBackgroundMouseMove(MouseButtons buttons) {
-    if (buttons != MouseButtons::Left) {
-        return;
-    }
+void TrayHider::onTrayIconActivity() {
     if (place_ == WindowPlace::InTray) {
-        ui_.showWindow();
-        ui_.removeTrayIcon();
-        place_ = WindowPlace::Shown;
+        comeBack();
     }
     ui_.runPendingEvents();
 }
 
 void TrayHider::onShowRequest() {
     if (place_ == WindowPlace::InTray) {
-        ui_.showWindow();
-        ui_.removeTrayIcon();
-        place_ = WindowPlace::Shown;
+        comeBack();
+    }
+}
+
+void TrayHider::onBackgroundMouseMove(MouseButtons held) {
+    if (held.left && !held.right && !held.middle) {
+        ui_.runPendingEvents();
+    }
+}
+
+void TrayHider::onTrayIconCheck() {
+    if (place_ == WindowPlace::InTray && ui_.trayIconDocked() == TrayIcon::NotShown) {
+        comeBack();
+    }
+}
+
+void TrayHider::onTrayGone() {
+    if (place_ == WindowPlace::InTray) {
+        comeBack();
+    }
+}
+
+void TrayHider::onTrayStarted() {
+    if (place_ == WindowPlace::InTray) {
+        putIconUpAgain();
     }
 }
 
@@ -44,17 +62,40 @@ void TrayHider::onClose() {
 // A close can come while the window is in the tray (a window manager's or another program's
 // request); without its icon again the window could never be brought back.
 void TrayHider::onCloseCancelled() {
-    if (place_ != WindowPlace::InTray) {
-        return;
+    if (place_ == WindowPlace::InTray) {
+        putIconUpAgain();
     }
+}
+
+// The icon goes up first: a window hidden without one could never be brought back.
+bool TrayHider::hideIntoTray() {
     switch (ui_.showTrayIcon()) {
         case TrayIcon::Shown:
+            ui_.hideWindow();
+            place_ = WindowPlace::InTray;
+            ui_.startTrayIconCheck(TRAY_ICON_GRACE);
+            return true;
+        case TrayIcon::NotShown:
+            return false;
+    }
+    return false;
+}
+
+void TrayHider::putIconUpAgain() {
+    switch (ui_.showTrayIcon()) {
+        case TrayIcon::Shown:
+            ui_.startTrayIconCheck(TRAY_ICON_GRACE);
             break;
         case TrayIcon::NotShown:
-            ui_.showWindow();
-            place_ = WindowPlace::Shown;
+            comeBack();
             break;
     }
+}
+
+void TrayHider::comeBack() {
+    ui_.showWindow();
+    ui_.removeTrayIcon();
+    place_ = WindowPlace::Shown;
 }
 
 }  // namespace harumo

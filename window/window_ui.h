@@ -62,6 +62,10 @@ public:
     virtual void raiseWindow() = 0;       // above the others, with the keyboard focus
     virtual TrayIcon showTrayIcon() = 0;  // NotShown where the desktop has no tray
     virtual void removeTrayIcon() = 0;    // harmless when no icon is shown
+    // Whether the tray shows the icon by now: a tray can take an icon and never show it.
+    virtual TrayIcon trayIconDocked() = 0;
+    // Starts, or starts again, the one timer after which MainWindow::onTrayIconCheck() runs.
+    virtual void startTrayIconCheck(std::chrono::milliseconds delay) = 0;
 
     virtual void beep() = 0;
     virtual void runPendingEvents() = 0;  // one pass of the event queue

@@ -379,6 +379,7 @@ class Desktop:
         self.env["XDG_RUNTIME_DIR"] = self._private_dir("runtime")
         self.x = X11(self.display_name)
         self.tray_host = None
+        self.tray_process = None
         if window_manager:
             self._start_window_manager()
         if tray:
@@ -422,11 +423,21 @@ class Desktop:
                    START_TIMEOUT)
 
     def _start_tray(self):
-        self.start(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+        self.tray_process = self.start(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
                     "--height", "24", "--SetDockType", "true", "--transparent", "false"])
         wait_until(lambda: self.x.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray host",
                    START_TIMEOUT)
         self.tray_host = wait_until(self._find_tray_panel, "the tray panel", START_TIMEOUT)
+
+    def stop_tray(self):
+        """The tray host ends at once, as when it crashes."""
+        self.tray_process.kill()
+        self.tray_process.wait()
+        self.tray_host = None
+        wait_until(lambda: not self.x.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray to go")
+
+    def restart_tray(self):
+        self._start_tray()
 
     def _find_tray_panel(self):
         # A window manager may have put the panel into a frame of its own.
@@ -556,6 +567,10 @@ class Desktop:
     def activate(self, window):
         """Asks the window manager to bring a window to the front, as a click on it would."""
         self._xdotool("windowactivate", window)
+
+    def minimise(self, window):
+        """Asks the window manager to minimise a window, as its title bar's button would."""
+        self._xdotool("windowminimize", window)
 
     def screenshot(self, window, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)

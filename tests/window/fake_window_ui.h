@@ -35,12 +35,16 @@ public:
     std::string title;
     bool windowShown = true;
     bool trayIconShown = false;
+    // Times the window was left hidden with no icon to bring it back (the close sequence aside).
+    int leftOutOfReach = 0;
     int beeps = 0;
 
     // What the clipboard holds and whether it can be used.
     ClipboardRead clipboard{ClipboardRead::Outcome::NoText, {}};
     bool clipboardWritable = true;
     bool desktopHasTray = true;
+    bool trayShowsIcons = true;  // false: a tray that takes icons and never shows them
+    std::vector<std::chrono::milliseconds> trayIconChecks;  // every start of the check timer
     std::deque<SaveFailureChoice> answersAfterFailedSave;
     std::vector<std::string> failedSaveQuestions;
     std::vector<SaveRetry> offeredRetries;
@@ -80,6 +84,7 @@ public:
     }
     void hideWindow() override {
         windowShown = false;
+        leftOutOfReach += trayIconShown ? 0 : 1;
         calls.push_back("hide");
     }
     void showWindow() override {
@@ -93,8 +98,17 @@ public:
         return desktopHasTray ? TrayIcon::Shown : TrayIcon::NotShown;
     }
     void removeTrayIcon() override {
+        leftOutOfReach += trayIconShown && !windowShown ? 1 : 0;
         trayIconShown = false;
         calls.push_back("tray icon delete");
+    }
+    TrayIcon trayIconDocked() override {
+        calls.push_back("tray icon docked?");
+        return trayIconShown && trayShowsIcons ? TrayIcon::Shown : TrayIcon::NotShown;
+    }
+    void startTrayIconCheck(std::chrono::milliseconds delay) override {
+        trayIconChecks.push_back(delay);
+        calls.push_back("tray icon check timer");
     }
     void beep() override {
         ++beeps;

@@ -153,9 +153,9 @@ TEST_F(MainWindowTest, StartedAgainTheWindowComesOutOfTheTrayToTheFront) {
         EXPECT_TRUE(ui.windowShown);
         EXPECT_FALSE(ui.trayIconShown);
         // Back in the shown state: the thin button hides it again.
-        ui.calls.clear();
         window->onTrayButtonClick();
-        EXPECT_EQ(ui.calls, (std::vector<std::string>{"tray icon add", "hide"}));
+        EXPECT_FALSE(ui.windowShown);
+        EXPECT_TRUE(ui.trayIconShown);
     }
 }
 

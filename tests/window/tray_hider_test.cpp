@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <string>
+#include <chrono>
 #include <vector>
 
 #include "tests/window/fake_window_ui.h"
@@ -9,64 +9,174 @@
 namespace harumo::testing {
 namespace {
 
-using Calls = std::vector<std::string>;
+using std::chrono::milliseconds;
 
-TEST(TrayHider, ThinButtonPutsTheIconUpThenHidesTheWindow) {
-    FakeWindowUi ui;
-    TrayHider tray{ui};
-    tray.onTrayButtonClick();
-    EXPECT_EQ(ui.calls, (Calls{"tray icon add", "hide"}));
-    EXPECT_EQ(tray.place(), WindowPlace::InTray);
-}
-
-TEST(TrayHider, WithoutATrayTheWindowStaysShown) {
-    FakeWindowUi ui;
-    ui.desktopHasTray = false;
-    TrayHider tray{ui};
-    tray.onTrayButtonClick();
-    EXPECT_TRUE(ui.windowShown);
-    EXPECT_EQ(tray.place(), WindowPlace::Shown);
-}
-
-TEST(TrayHider, TrayReportRestoresTheWindowAndRemovesTheIcon) {
-    FakeWindowUi ui;
-    TrayHider tray{ui};
-    tray.onTrayButtonClick();
-    ui.calls.clear();
-    tray.onBackgroundMouseMove(MouseButtons::Left);
-    EXPECT_EQ(ui.calls, (Calls{"show", "tray icon delete", "pending events"}));
-    EXPECT_TRUE(ui.windowShown);
-    EXPECT_FALSE(ui.trayIconShown);
-    EXPECT_EQ(tray.place(), WindowPlace::Shown);
-}
-
-TEST(TrayHider, OnlyTheLeftButtonAloneCounts) {
-    const MouseButtons ignored[] = {MouseButtons::None, MouseButtons::Right, MouseButtons::Middle,
-                                    MouseButtons::Left | MouseButtons::Right};
-    for (MouseButtons buttons : ignored) {
-        SCOPED_TRACE(static_cast<unsigned>(buttons));
-        FakeWindowUi ui;
-        TrayHider tray{ui};
+class TrayHiderTest : public ::testing::Test {
+protected:
+    void hide() {
         tray.onTrayButtonClick();
-        ui.calls.clear();
-        tray.onBackgroundMouseMove(buttons);
-        EXPECT_TRUE(ui.calls.empty());
+        ASSERT_FALSE(ui.windowShown);
+        ASSERT_TRUE(ui.trayIconShown);
+    }
+    void expectShownWithoutIcon() const {
+        EXPECT_TRUE(ui.windowShown);
+        EXPECT_FALSE(ui.trayIconShown);
+        EXPECT_EQ(tray.place(), WindowPlace::Shown);
+    }
+    void expectInTray() const {
+        EXPECT_FALSE(ui.windowShown);
+        EXPECT_TRUE(ui.trayIconShown);
         EXPECT_EQ(tray.place(), WindowPlace::InTray);
+    }
+
+    FakeWindowUi ui;
+    TrayHider tray{ui};
+};
+
+TEST_F(TrayHiderTest, ThinButtonAndMinimiseHideIntoTheTrayAndGiveItTwoSecondsToShowTheIcon) {
+    for (const bool minimise : {false, true}) {
+        SCOPED_TRACE(minimise ? "minimise" : "thin button");
+        FakeWindowUi fresh;
+        TrayHider hider{fresh};
+        minimise ? hider.onMinimize() : hider.onTrayButtonClick();
+        EXPECT_FALSE(fresh.windowShown);
+        EXPECT_TRUE(fresh.trayIconShown);
+        EXPECT_EQ(hider.place(), WindowPlace::InTray);
+        EXPECT_EQ(fresh.trayIconChecks, std::vector<milliseconds>{milliseconds{2000}});
+        EXPECT_EQ(fresh.leftOutOfReach, 0);
     }
 }
 
-TEST(TrayHider, LeftDragOverTheShownWindowOnlyRunsPendingEvents) {
-    FakeWindowUi ui;
-    TrayHider tray{ui};
-    tray.onBackgroundMouseMove(MouseButtons::Left);
-    EXPECT_EQ(ui.calls, (Calls{"pending events"}));
+TEST_F(TrayHiderTest, WithoutATrayTheThinButtonLeavesTheWindowAndAMinimiseIsUndone) {
+    ui.desktopHasTray = false;
+    tray.onTrayButtonClick();
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"tray icon add"}));
+    tray.onMinimize();
+    EXPECT_EQ(ui.calls.back(), "show");
+    expectShownWithoutIcon();
+    EXPECT_TRUE(ui.trayIconChecks.empty());
+    EXPECT_EQ(ui.leftOutOfReach, 0);
 }
 
-TEST(TrayHider, CloseAsksForTheIconToGoShownOrNot) {
-    FakeWindowUi ui;
-    TrayHider tray{ui};
+TEST_F(TrayHiderTest, ThinButtonWhileInTheTrayAddsNoSecondIcon) {
+    hide();
+    ui.calls.clear();
+    tray.onTrayButtonClick();
+    tray.onMinimize();
+    EXPECT_TRUE(ui.calls.empty());
+}
+
+TEST_F(TrayHiderTest, AnyReportFromTheIconBringsTheWindowBackAndTakesTheIconDown) {
+    hide();
+    tray.onTrayIconActivity();
+    expectShownWithoutIcon();
+    EXPECT_EQ(ui.calls.back(), "pending events");
+    EXPECT_EQ(ui.leftOutOfReach, 0);
+    // A late report, from the icon just removed, changes nothing.
+    ui.calls.clear();
+    tray.onTrayIconActivity();
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"pending events"}));
+}
+
+// Hiding and restoring over and over keeps the window and its icon in step.
+TEST_F(TrayHiderTest, HideAndRestoreRepeat) {
+    for (int round = 0; round < 3; ++round) {
+        hide();
+        tray.onTrayIconActivity();
+        expectShownWithoutIcon();
+    }
+    EXPECT_EQ(ui.trayIconChecks.size(), 3u);
+    EXPECT_EQ(ui.leftOutOfReach, 0);
+}
+
+TEST_F(TrayHiderTest, AnIconTheTrayNeverShowsBringsTheWindowBack) {
+    ui.trayShowsIcons = false;
+    hide();
+    tray.onTrayIconCheck();
+    expectShownWithoutIcon();
+}
+
+TEST_F(TrayHiderTest, AnIconTheTrayShowsKeepsTheWindowInTheTray) {
+    hide();
+    tray.onTrayIconCheck();
+    expectInTray();
+}
+
+// The check of an earlier hide can run after the window came back, or while it is shown.
+TEST_F(TrayHiderTest, ACheckAfterTheWindowCameBackChangesNothing) {
+    ui.trayShowsIcons = false;
+    hide();
+    tray.onTrayIconActivity();
+    ui.calls.clear();
+    tray.onTrayIconCheck();
+    EXPECT_TRUE(ui.calls.empty());
+    expectShownWithoutIcon();
+}
+
+TEST_F(TrayHiderTest, ATrayThatGoesAwayBringsAHiddenWindowBack) {
+    hide();
+    tray.onTrayGone();
+    expectShownWithoutIcon();
+    EXPECT_EQ(ui.leftOutOfReach, 0);
+    ui.calls.clear();
+    tray.onTrayGone();  // once more, shown: nothing to do
+    EXPECT_TRUE(ui.calls.empty());
+}
+
+TEST_F(TrayHiderTest, ATrayThatStartsAgainGetsTheIconBackAndAnotherTwoSeconds) {
+    hide();
+    tray.onTrayStarted();
+    expectInTray();
+    EXPECT_EQ(ui.trayIconChecks.size(), 2u);
+    // and, as after the first hide, an icon it does not show brings the window back
+    ui.trayShowsIcons = false;
+    tray.onTrayIconCheck();
+    expectShownWithoutIcon();
+}
+
+TEST_F(TrayHiderTest, ATrayThatStartsAgainAndRefusesTheIconBringsTheWindowBack) {
+    hide();
+    ui.desktopHasTray = false;
+    tray.onTrayStarted();
+    expectShownWithoutIcon();
+    EXPECT_EQ(ui.leftOutOfReach, 0);
+}
+
+TEST_F(TrayHiderTest, ATrayThatStartsWhileTheWindowIsShownGetsNoIcon) {
+    tray.onTrayStarted();
+    EXPECT_TRUE(ui.calls.empty());
+}
+
+// The tray's reports no longer come as mouse moves: a move over the window never hides or shows.
+TEST_F(TrayHiderTest, AMoveOverTheWindowRunsPendingEventsOnlyWithTheLeftButtonAlone) {
+    struct Case {
+        MouseButtons held;
+        bool runsPendingEvents;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{.left = true}, true},
+        {{.right = true}, false},
+        {{.middle = true}, false},
+        {{.left = true, .right = true}, false},
+        {{.left = true, .middle = true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.held.left << c.held.right << c.held.middle);
+        FakeWindowUi fresh;
+        TrayHider hider{fresh};
+        hider.onBackgroundMouseMove(c.held);
+        EXPECT_EQ(fresh.calls, c.runsPendingEvents ? std::vector<std::string>{"pending events"}
+                                                   : std::vector<std::string>{});
+    }
+}
+
+TEST_F(TrayHiderTest, CloseTakesTheIconDownWhetherOrNotOneIsShown) {
     tray.onClose();
-    EXPECT_EQ(ui.calls, (Calls{"tray icon delete"}));
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"tray icon delete"}));
+    hide();
+    tray.onClose();
+    EXPECT_FALSE(ui.trayIconShown);
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 //   clipboard_peer.exe render-late <ms>     owns the clipboard with a text it renders only when
 //                                           asked, and then hangs that long before it answers;
 //                                           says "owned", and serves until it is ended
+//   clipboard_peer.exe refuse-tray <ms> [restart]
+//                                           a tray that refuses every icon for a while: says
+//                                           "refusing", then "refused" for each request; with
+//                                           restart, it first forgets harumo's icon and then
+//                                           says "TaskbarCreated", as a tray that starts again
+//   clipboard_peer.exe minimize             minimises harumo's window, as another program can
 #include <windows.h>
 
 #include <shellapi.h>
@@ -63,21 +69,68 @@ int show() {
     return 0;
 }
 
-int restartTray() {
-    const HWND harumo = FindWindowW(L"HarumoForm1", nullptr);
-    if (harumo == nullptr) {
-        return 1;
-    }
+bool forgetIcon(HWND harumo) {
     NOTIFYICONDATAW icon{};
     icon.cbSize = sizeof(icon);
     icon.hWnd = harumo;
     icon.uID = 1;
-    if (Shell_NotifyIconW(NIM_DELETE, &icon) == 0) {
+    return Shell_NotifyIconW(NIM_DELETE, &icon) != 0;
+}
+
+int restartTray() {
+    const HWND harumo = FindWindowW(L"HarumoForm1", nullptr);
+    if (harumo == nullptr || !forgetIcon(harumo)) {
         return 1;
     }
     std::puts("forgotten");
     std::fflush(stdout);
     PostMessageW(harumo, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    return 0;
+}
+
+// The notification requests of every program reach the first window of the tray's class.
+LRESULT CALLBACK refusingTray(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        std::puts("refused");
+        std::fflush(stdout);
+        return FALSE;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int refuseTray(const char* milliseconds, bool restart) {
+    const HWND harumo = FindWindowW(L"HarumoForm1", nullptr);
+    if (harumo == nullptr || (restart && !forgetIcon(harumo))) {
+        return 1;
+    }
+    WNDCLASSW trayClass{};
+    trayClass.lpfnWndProc = refusingTray;
+    trayClass.hInstance = GetModuleHandleW(nullptr);
+    trayClass.lpszClassName = L"Shell_TrayWnd";
+    if (RegisterClassW(&trayClass) == 0 ||
+        CreateWindowExW(0, trayClass.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                        trayClass.hInstance, nullptr) == nullptr) {
+        return 1;
+    }
+    std::puts("refusing");
+    std::fflush(stdout);
+    if (restart) {
+        PostMessageW(harumo, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    }
+    SetTimer(nullptr, 0, static_cast<UINT>(std::strtoul(milliseconds, nullptr, 10)), nullptr);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0 && message.message != WM_TIMER) {
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+int minimize() {
+    const HWND harumo = FindWindowW(L"HarumoForm1", nullptr);
+    if (harumo == nullptr) {
+        return 1;
+    }
+    ShowWindow(harumo, SW_MINIMIZE);
     return 0;
 }
 
@@ -136,6 +189,12 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "restart-tray") == 0) {
         return restartTray();
+    }
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "refuse-tray") == 0) {
+        return refuseTray(argv[2], argc == 4 && std::strcmp(argv[3], "restart") == 0);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "minimize") == 0) {
+        return minimize();
     }
     return 2;
 }

@@ -1,6 +1,8 @@
 """The tray of harumo.exe under Wine with trayer as the X tray host: the thin button hides the
-window into a docked icon, the pointer passing over the icon brings it back, and the end of the
-session while the window is hidden removes the icon and saves the slots."""
+window into a docked icon, the pointer passing over the icon brings it back, a tray that starts
+again gets the icon back, a tray that refuses the icon never leaves the window out of reach, a
+minimise from another program goes into the tray, and the end of the session while the window is
+hidden removes the icon and saves the slots."""
 
 import subprocess
 import unittest
@@ -42,6 +44,66 @@ class TrayTest(wh.HarumoCase):
         self.assertFalse(self.desk.viewable(self.harumo.window))
         self.desk.pointer_rest(*icon)
         wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window to return")
+
+    def refusing_tray(self, *how):
+        """Another program takes the tray's place for a while and refuses every icon."""
+        peer = self.harumo.start_in_prefix([wh._options.peer, "refuse-tray", "60000", *how],
+                                           "tray_peer")
+        wh.dt.wait_until(lambda: "refusing" in self.desk.output(peer, "out"),
+                         "the tray to refuse icons")
+        return peer
+
+    def refused(self, peer):
+        return self.desk.output(peer, "out").count("refused")
+
+    @staticmethod
+    def end(peer):
+        peer.kill()
+        peer.wait()
+
+    def restore(self):
+        self.desk.pointer_rest(*wh.dt.wait_until(self.harumo.tray_icon_centre, "the icon"))
+        wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window to return")
+        wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
+        self.desk.move(5, 5)
+
+    def test_4_an_icon_the_tray_refuses_leaves_the_window_shown(self):
+        peer = self.refusing_tray()
+        try:
+            self.harumo.click("Command2")
+            wh.dt.wait_until(lambda: self.refused(peer) >= 1, "the request to be refused")
+            self.harumo.hover("ComC", 5)
+            self.harumo.wait_title("色を変える (ロックor非ロック)")
+            self.assertTrue(self.desk.viewable(self.harumo.window))
+            self.assertEqual(self.desk.tray_icons(), [])
+        finally:
+            self.end(peer)
+        self.hide()  # the tray takes icons again
+        self.restore()
+
+    def test_5_a_tray_that_starts_again_and_refuses_the_icon_brings_the_window_back(self):
+        self.hide()
+        self.desk.move(5, 5)  # away from the icon, which would bring the window back
+        peer = self.refusing_tray("restart")
+        try:
+            wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window),
+                             "the window to return")
+            self.assertGreaterEqual(self.refused(peer), 1)
+        finally:
+            self.end(peer)
+        self.assertEqual(self.desk.tray_icons(), [])
+
+    def test_6_a_minimise_from_another_program_goes_into_the_tray(self):
+        before = self.desk.geometry(self.harumo.window)
+        minimised = self.harumo.start_in_prefix([wh._options.peer, "minimize"], "tray_peer")
+        wh.dt.wait_until(lambda: minimised.poll() is not None, "the window to be minimised")
+        self.assertEqual(minimised.returncode, 0)
+        wh.dt.wait_until(lambda: not self.desk.viewable(self.harumo.window), "the window to hide")
+        self.restore()
+        # Back as it was, not as a minimised stub.
+        self.assertEqual(self.desk.geometry(self.harumo.window), before)
+        self.harumo.hover("Command2")
+        self.harumo.wait_title("タスクトレイへ移動")
 
     def test_9_session_end_while_hidden_removes_the_icon_and_saves(self):
         self.hide()

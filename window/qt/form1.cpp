@@ -27,6 +27,7 @@
 #include "window/qt/slot_row.h"
 #include "window/qt/system_clipboard.h"
 #include "window/qt/system_tray.h"
+#include "window/qt/tray_host_watch.h"
 #include "window/qt/x11_desktop.h"
 
 namespace harumo::qt {
@@ -34,17 +35,9 @@ namespace harumo::qt {
 namespace {
 
 MouseButtons mouseButtonsOf(Qt::MouseButtons held) {
-    MouseButtons buttons = MouseButtons::None;
-    if (held.testFlag(Qt::LeftButton)) {
-        buttons = buttons | MouseButtons::Left;
-    }
-    if (held.testFlag(Qt::RightButton)) {
-        buttons = buttons | MouseButtons::Right;
-    }
-    if (held.testFlag(Qt::MiddleButton)) {
-        buttons = buttons | MouseButtons::Middle;
-    }
-    return buttons;
+    return MouseButtons{.left = held.testFlag(Qt::LeftButton),
+                        .right = held.testFlag(Qt::RightButton),
+                        .middle = held.testFlag(Qt::MiddleButton)};
 }
 
 // A small title bar with a close box only; no taskbar button, above ordinary windows. A click on
@@ -110,6 +103,9 @@ void Form1::createText2() {
 void Form1::createTray() {
     // The picture decoded for the title bar serves the tray as well.
     tray_ = new SystemTray{windowIcon(), toQString(TRAY_TIP), this};
+    trayHosts_ = new TrayHostWatch{this};
+    trayIconCheck_ = new QTimer{this};
+    trayIconCheck_->setSingleShot(true);
 }
 
 void Form1::createSaveTimer() {
@@ -163,6 +159,9 @@ void Form1::connectControls() {
             [this] { mainWindow_.onButtonHover(ButtonKind::Tray); });
     connect(tray_, &SystemTray::activity, this, [this] { mainWindow_.onTrayIconActivity(); });
     connect(saveTimer_, &QTimer::timeout, this, [this] { mainWindow_.onSaveTimer(); });
+    connect(trayHosts_, &TrayHostWatch::hostGone, this, [this] { mainWindow_.onTrayGone(); });
+    connect(trayHosts_, &TrayHostWatch::hostStarted, this, [this] { mainWindow_.onTrayStarted(); });
+    connect(trayIconCheck_, &QTimer::timeout, this, [this] { mainWindow_.onTrayIconCheck(); });
 }
 
 bool Form1::start() {
@@ -223,6 +222,24 @@ void Form1::closeEvent(QCloseEvent* event) {
     closeFrom(event->spontaneous() ? CloseOrigin::User : CloseOrigin::SessionEnd);
 }
 
+// Qt offers no minimise button on this window, but a window manager may offer its own (openbox
+// does), and a window minimised without a taskbar button would be lost.
+void Form1::onWindowStateChange(const QWindowStateChangeEvent& change) {
+    if (!isMinimized() || change.oldState().testFlag(Qt::WindowMinimized)) {
+        return;
+    }
+    // Hiding or restoring the window inside its own state change would confuse Qt's account of
+    // that state; it is done once the change is through.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isMinimized()) {
+                mainWindow_.onMinimize();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void Form1::mouseMoveEvent(QMouseEvent* event) {
     mainWindow_.onBackgroundMouseMove(mouseButtonsOf(event->buttons()));
 }
@@ -240,6 +257,9 @@ void Form1::changeEvent(QEvent* event) {
         changeWindowFlag(Qt::WindowDoesNotAcceptFocus, !isActiveWindow());
     }
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        onWindowStateChange(static_cast<const QWindowStateChangeEvent&>(*event));
+    }
 }
 
 bool Form1::focusNextPrevChild(bool next) {
@@ -318,10 +338,18 @@ ClipboardRead Form1::getClipboardText() {
 }
 
 void Form1::hideWindow() {
+    // Qt maps a window again by itself when a minimised state is cleared, even a hidden window's,
+    // and then without the states it gives a window it shows (above the others, no taskbar
+    // button): the minimise is undone while the window is still there to take it.
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     hide();
 }
 
 void Form1::showWindow() {
+    // A window hidden from the minimised state would otherwise come back minimised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     leaveOutOfTaskbar(*this);
     show();
 }
@@ -342,6 +370,14 @@ void Form1::removeTrayIcon() {
         return;  // the icon went with the display
     }
     tray_->remove();
+}
+
+TrayIcon Form1::trayIconDocked() {
+    return tray_->docked();
+}
+
+void Form1::startTrayIconCheck(std::chrono::milliseconds delay) {
+    trayIconCheck_->start(delay);
 }
 
 void Form1::beep() {

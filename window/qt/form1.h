@@ -12,6 +12,7 @@
 #include "window/window_ui.h"
 
 class QTimer;
+class QWindowStateChangeEvent;
 
 namespace harumo::qt {
 
@@ -21,6 +22,7 @@ class SaveProblemNote;
 class ScratchBox;
 class SlotRow;
 class SystemTray;
+class TrayHostWatch;
 
 // The program's only window. It builds the controls, forwards their events to MainWindow and
 // carries out what MainWindow asks of it; the behaviour itself lives there.
@@ -53,6 +55,8 @@ public:
     void raiseWindow() override;
     TrayIcon showTrayIcon() override;
     void removeTrayIcon() override;
+    TrayIcon trayIconDocked() override;
+    void startTrayIconCheck(std::chrono::milliseconds delay) override;
     void beep() override;
     void runPendingEvents() override;
     LoadFailureChoice askAfterFailedLoad(std::string_view path, std::string_view reason) override;
@@ -82,6 +86,7 @@ private:
     void createKeyboardFocus();
     void connectRow(SlotIndex n);
     void connectControls();
+    void onWindowStateChange(const QWindowStateChangeEvent& change);
     void finish();
     void changeWindowFlag(Qt::WindowType flag, bool on);
     void takeKeyboardFocus();
@@ -97,6 +102,8 @@ private:
     QPointer<QDialog> question_;  // the one asking now, if any
     SaveProblemNote* saveProblem_ = nullptr;
     KeyboardFocus* keyboard_ = nullptr;
+    TrayHostWatch* trayHosts_ = nullptr;
+    QTimer* trayIconCheck_ = nullptr;
     bool displayGone_ = false;
 };
 

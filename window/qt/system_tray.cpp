@@ -1,9 +1,13 @@
 #include "window/qt/system_tray.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
 #include <QSystemTrayIcon>
+#include <QWidget>
 #include <utility>
+
+#include "window/qt/tray_host_watch.h"
 
 namespace harumo::qt {
 
@@ -18,6 +22,9 @@ TrayIcon SystemTray::show() {
     if (trayIcon_ == nullptr) {
         build();
     }
+    if (trayIcon_->isVisible()) {
+        trayIcon_->hide();
+    }
     trayIcon_->show();
     return TrayIcon::Shown;
 }
@@ -26,6 +33,32 @@ void SystemTray::remove() {
     if (trayIcon_ != nullptr) {
         trayIcon_->hide();
     }
+}
+
+// On an XEmbed tray the icon is a small window of Qt's own, which the tray takes into itself.
+// Where Qt reaches the tray some other way (over D-Bus) there is no such window, and the icon is
+// in that tray's hands.
+TrayIcon SystemTray::docked() const {
+    if (trayIcon_ == nullptr || !trayIcon_->isVisible()) {
+        return TrayIcon::NotShown;
+    }
+    bool iconWindowFound = false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* window : windows) {
+        if (!window->inherits("QSystemTrayIconSys") ||
+            !window->testAttribute(Qt::WA_WState_Created)) {
+            continue;
+        }
+        iconWindowFound = true;
+        switch (iconWindowState(window->effectiveWinId())) {
+            case IconWindow::Embedded:
+            case IconWindow::Unknown:
+                return TrayIcon::Shown;
+            case IconWindow::NotEmbedded:
+                break;
+        }
+    }
+    return iconWindowFound ? TrayIcon::NotShown : TrayIcon::Shown;
 }
 
 void SystemTray::build() {

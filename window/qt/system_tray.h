@@ -18,8 +18,11 @@ class SystemTray : public QObject {
 public:
     SystemTray(QIcon icon, QString tip, QObject* parent);
 
+    // Puts the icon up; one already up is put up afresh, so that a tray that started since
+    // is asked to show it.
     TrayIcon show();
     void remove();
+    TrayIcon docked() const;  // whether the tray shows the icon by now
 
 signals:
     void activity();

@@ -15,7 +15,6 @@
 #include "window/win32/phrases.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_failure.h"
-#include "window/win32/tray_record.h"
 #include "window/win32/window_classes.h"
 
 namespace harumo::win32 {
@@ -25,6 +24,8 @@ namespace {
 constexpr DWORD FORM1_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD FORM1_EX_STYLE = WS_EX_TOOLWINDOW;
 constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
+// Handled once the minimise that WM_SIZE reports is through.
+constexpr UINT MINIMIZED_MESSAGE = WM_APP + 0x11;
 
 HICON programIcon(HINSTANCE instance) {
     const HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(HARUMO_ICON_ID));
@@ -39,12 +40,6 @@ Form1::Form1(HINSTANCE instance, SlotFile file)
       previewPhrases_{previewPhrases()},
       namePhrases_{namePhrases()},
       window_{*this, std::move(file)} {
-}
-
-Form1::~Form1() {
-    if (form1_ != nullptr) {
-        DestroyWindow(form1_);
-    }
 }
 
 Result Form1::start(int showCommand) {
@@ -240,7 +235,7 @@ LRESULT CALLBACK Form1::wndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCCREATE) {
         auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* form = static_cast<Form1*>(created->lpCreateParams);
-        form->form1_ = window;
+        form->form1_.adopt(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -250,7 +245,7 @@ LRESULT CALLBACK Form1::wndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->saveFinishedTarget_ = nullptr;
-        form->form1_ = nullptr;
+        form->form1_.forget();
         return DefWindowProcW(window, message, wParam, lParam);
     }
     // An exception must not unwind through the system's frames that called this procedure.
@@ -292,6 +287,21 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             window_.onBackgroundMouseMove(mouseButtonsOf(wParam));
             return 0;
+        case TRAY_CALLBACK_MESSAGE:
+            window_.onTrayIconActivity();
+            return 0;
+        case WM_SIZE:
+            // The window has no minimise box, but another program, or a window manager under
+            // Wine, can minimise it all the same.
+            if (wParam == SIZE_MINIMIZED) {
+                PostMessageW(form1_, MINIMIZED_MESSAGE, 0, 0);
+            }
+            break;
+        case MINIMIZED_MESSAGE:
+            if (IsIconic(form1_) != 0) {
+                window_.onMinimize();
+            }
+            return 0;
         case WM_ERASEBKGND:
             onEraseBackground(reinterpret_cast<HDC>(wParam));
             return 1;
@@ -305,6 +315,11 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == SAVE_TIMER_ID) {
                 KillTimer(form1_, SAVE_TIMER_ID);
                 window_.onSaveTimer();
+                return 0;
+            }
+            if (wParam == TRAY_ICON_CHECK_TIMER_ID) {
+                KillTimer(form1_, TRAY_ICON_CHECK_TIMER_ID);
+                window_.onTrayIconCheck();
                 return 0;
             }
             break;
@@ -419,16 +434,9 @@ void Form1::onDpiChanged(UINT dpi, const RECT& suggested) {
     placeControls(dpi);
 }
 
-// A tray that starts again (Explorer after a crash) has forgotten every icon. A window hidden
-// into the forgotten icon could never come back: the icon goes up again from the same record,
-// or, when the tray refuses it, the window comes back as it would from the icon.
+// A tray that starts again (Explorer after a crash) has forgotten every icon.
 void Form1::onTaskbarCreated() {
-    if (trayRecord.hWnd != form1_ || IsWindowVisible(form1_) != 0) {
-        return;
-    }
-    if (Shell_NotifyIconA(NIM_ADD, &trayRecord) == 0) {
-        window_.onTrayIconActivity();
-    }
+    window_.onTrayStarted();
 }
 
 // A click on a button leaves the keyboard focus with the program the user works in, so that the
@@ -540,7 +548,7 @@ void Form1::onCloseRequest(CloseOrigin origin) {
     switch (window_.onCloseRequest(origin)) {
         case AfterClose::Quit:
             KillTimer(form1_, SAVE_TIMER_ID);
-            DestroyWindow(form1_);
+            form1_.destroy();
             break;
         case AfterClose::KeepRunning:
         case AfterClose::AlreadyClosed:

@@ -20,7 +20,9 @@
 #include "window/win32/accessible_annotations.h"
 #include "window/win32/control_keys.h"
 #include "window/win32/gdi_object.h"
+#include "window/win32/owned_window.h"
 #include "window/win32/single_instance.h"
+#include "window/win32/tray_record.h"
 #include "window/window_ui.h"
 
 namespace harumo::win32 {
@@ -30,7 +32,6 @@ namespace harumo::win32 {
 class Form1 final : public WindowUi, private ControlKeysOwner {
 public:
     Form1(HINSTANCE instance, SlotFile file);
-    ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
@@ -51,6 +52,8 @@ public:
     void raiseWindow() override;
     TrayIcon showTrayIcon() override;
     void removeTrayIcon() override;
+    TrayIcon trayIconDocked() override;
+    void startTrayIconCheck(std::chrono::milliseconds delay) override;
     void beep() override;
     void runPendingEvents() override;
     LoadFailureChoice askAfterFailedLoad(std::string_view path, std::string_view reason) override;
@@ -67,6 +70,7 @@ private:
     // The save timer's identifier and the message that hands a background save's end back to
     // the window's thread.
     static constexpr UINT_PTR SAVE_TIMER_ID = 1;
+    static constexpr UINT_PTR TRAY_ICON_CHECK_TIMER_ID = 2;
     static constexpr UINT WM_SAVE_FINISHED = WM_APP + 1;
 
     struct Row {
@@ -113,7 +117,6 @@ private:
 
     HINSTANCE instance_;
     HICON icon_ = nullptr;
-    HWND form1_ = nullptr;
     std::atomic<HWND> saveFinishedTarget_{nullptr};  // read by the thread of a background save
     HWND command2_ = nullptr;
     HWND text2_ = nullptr;
@@ -128,8 +131,11 @@ private:
     NamePhrases namePhrases_;
     AccessibleAnnotations annotations_;
     HWND lastFocus_ = nullptr;  // the control to give the focus back to when activated again
+    TrayRecord tray_;
     Result outcome_ = Result::success();
-    MainWindow window_;  // last: it talks to the members above through WindowUi
+    MainWindow window_;  // it talks to the members above through WindowUi
+    // Destroyed first: the messages that destroying the window sends still reach every member.
+    OwnedWindow form1_;
 };
 
 }  // namespace harumo::win32

@@ -14,7 +14,6 @@
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
 #include "window/win32/save_failure_prompt.h"
-#include "window/win32/tray_record.h"
 
 namespace harumo::win32 {
 
@@ -89,7 +88,8 @@ void Form1::hideWindow() {
 }
 
 void Form1::showWindow() {
-    ShowWindow(form1_, SW_SHOW);
+    // A window hidden from the minimised state would otherwise come back minimised.
+    ShowWindow(form1_, IsIconic(form1_) != 0 ? SW_RESTORE : SW_SHOW);
 }
 
 // The start that asked for this has allowed this process to take the foreground
@@ -102,12 +102,20 @@ void Form1::raiseWindow() {
 }
 
 TrayIcon Form1::showTrayIcon() {
-    fillTrayRecord(form1_, icon_);
-    return Shell_NotifyIconA(NIM_ADD, &trayRecord) != 0 ? TrayIcon::Shown : TrayIcon::NotShown;
+    return tray_.add(form1_, icon_);
 }
 
 void Form1::removeTrayIcon() {
-    Shell_NotifyIconA(NIM_DELETE, &trayRecord);
+    tray_.remove();
+}
+
+// The shell shows every icon it takes, in the overflow area at worst.
+TrayIcon Form1::trayIconDocked() {
+    return tray_.added() ? TrayIcon::Shown : TrayIcon::NotShown;
+}
+
+void Form1::startTrayIconCheck(std::chrono::milliseconds delay) {
+    SetTimer(form1_, TRAY_ICON_CHECK_TIMER_ID, static_cast<UINT>(delay.count()), nullptr);
 }
 
 void Form1::beep() {

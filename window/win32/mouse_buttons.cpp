@@ -3,17 +3,9 @@
 namespace harumo::win32 {
 
 MouseButtons mouseButtonsOf(WPARAM keys) {
-    MouseButtons buttons = MouseButtons::None;
-    if ((keys & MK_LBUTTON) != 0) {
-        buttons = buttons | MouseButtons::Left;
-    }
-    if ((keys & MK_RBUTTON) != 0) {
-        buttons = buttons | MouseButtons::Right;
-    }
-    if ((keys & MK_MBUTTON) != 0) {
-        buttons = buttons | MouseButtons::Middle;
-    }
-    return buttons;
+    return MouseButtons{.left = (keys & MK_LBUTTON) != 0,
+                        .right = (keys & MK_RBUTTON) != 0,
+                        .middle = (keys & MK_MBUTTON) != 0};
 }
 
 }  // namespace harumo::win32

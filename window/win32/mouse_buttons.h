@@ -6,8 +6,7 @@
 
 namespace harumo::win32 {
 
-// The button state of a WM_MOUSEMOVE. A tray report carries the icon's identifier there, which
-// reads as the left button alone.
+// The buttons held during a WM_MOUSEMOVE, from the MK_ flags of its wParam.
 MouseButtons mouseButtonsOf(WPARAM keys);
 
 }  // namespace harumo::win32
