@@ -41,7 +41,7 @@ ClipboardExchange::ClipboardExchange(WindowUi& ui, SlotBoard& board, PaintRow pa
 }
 
 void ClipboardExchange::onCopyClick(SlotIndex n) {
-    const Result put = ui_.putClipboardText(board_.text(n));
+    const Result put = ui_.putClipboardText(board_.sharedText(n));
     if (!put.ok()) {
         ui_.beep();
     }

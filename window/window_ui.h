@@ -54,7 +54,9 @@ public:
     virtual void setTitle(std::string_view title) = 0;
     virtual void setTopmost(Topmost topmost) = 0;
 
-    virtual Result putClipboardText(std::string_view text) = 0;  // empties the clipboard first
+    // Empties the clipboard first. The text is the slot's own: a toolkit that can hand out the
+    // board's bytes keeps it instead of a copy.
+    virtual Result putClipboardText(SlotBoard::SharedText text) = 0;
     virtual ClipboardRead getClipboardText() = 0;
 
     virtual void hideWindow() = 0;

@@ -19,7 +19,8 @@
     measure.py <harumo executable> <bare window executable>
 
 HARUMO_BENCH_ROUNDS sets the number of start rounds (default 40); HARUMO_BENCH_START_ONLY=1 stops
-after the start, memory and second-start rows.
+after the start, memory and second-start rows; HARUMO_BENCH_CLIPBOARD_ONLY=1 measures only the
+clipboard rows.
 """
 
 import ctypes
@@ -36,6 +37,7 @@ from desktop import Desktop, _XEvent, copy_program, wait_until  # noqa: E402
 
 ROUNDS = int(os.environ.get("HARUMO_BENCH_ROUNDS", "40"))
 START_ONLY = os.environ.get("HARUMO_BENCH_START_ONLY") == "1"
+CLIPBOARD_ONLY = os.environ.get("HARUMO_BENCH_CLIPBOARD_ONLY") == "1"
 IDLE_SECONDS = 5
 CLIPBOARD_RUNS = 3
 CLIPBOARD_BYTES = 50 * 1024 * 1024
@@ -92,18 +94,20 @@ class Screen:
             time.sleep(0.0005)
         raise TimeoutError("no window was mapped")
 
-    def picture(self, window):
-        """The window's pixels as raw bytes, or None while it cannot be read."""
+    def picture(self, window, place=None):
+        """The window's pixels (or those of a place in it: left, top, width, height) as raw
+        bytes, or None while they cannot be read."""
         attributes = self.x.attributes(window)
         if attributes is None:
             return None
-        image = self.x.xlib.XGetImage(self.x.display, window, 0, 0, attributes.width,
-                                      attributes.height, 0xFFFFFFFF, Z_PIXMAP)
+        left, top, width, height = place or (0, 0, attributes.width, attributes.height)
+        image = self.x.xlib.XGetImage(self.x.display, window, left, top, width, height,
+                                      0xFFFFFFFF, Z_PIXMAP)
         if not image:
             return None
         try:
             contents = image.contents
-            return ctypes.string_at(contents.data, contents.bytes_per_line * attributes.height)
+            return ctypes.string_at(contents.data, contents.bytes_per_line * height)
         finally:
             destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)(image.contents.funcs[1])
             destroy(image)
@@ -324,13 +328,17 @@ def measure_clipboard(desktop, screen, program, text):
         left, top, _, _ = desktop.geometry(window)
         paste = layout.centre(layout.button("ComP", 0))
         copy = layout.centre(layout.button("Command1", 0))
+        label = layout.inside(layout.button("Command1", 0))
+        empty_label = screen.picture(window, label)
         desktop.clipboard_put(text)
         xclip_owner = desktop.clipboard_owner()
         before = status_kib(process.pid, "VmRSS")
         began = time.monotonic()
-        # The copy click waits in the queue behind the paste: once harumo owns the clipboard,
-        # the paste is done (and the copy has taken the clipboard, a few milliseconds more).
+        # Clicks during a paste are dropped, so the copy follows once the label shows: the
+        # paste is done, and the copy has taken the clipboard a few milliseconds later.
         screen.click(left + paste[0], top + paste[1])
+        wait_until(lambda: screen.picture(window, label) not in (None, empty_label),
+                   "the paste", timeout=120, step=0.0005)
         screen.click(left + copy[0], top + copy[1])
         wait_until(lambda: desktop.clipboard_owner() not in (0, xclip_owner), "the copy",
                    timeout=120, step=0.0005)
@@ -386,6 +394,18 @@ def print_start(started):
               1000 * statistics.median(labelled_times), "ms", 1.5)
 
 
+def print_clipboard(clipboard, text):
+    baseline, pastes, copies, peaks = clipboard
+    plain_row("paste 50 MB, take it back", 1000 * statistics.median(pastes),
+              1000 * statistics.median(baseline), "ms", 1.3)
+    plain_row("50 MB read from harumo", 1000 * statistics.median(copies),
+              1000 * statistics.median(baseline), "ms", 1.3)
+    print(f"{'paste peak memory / text':<34}{statistics.median(peaks):>9.2f}x"
+          f"{'':>19}aim 2.0x: {'ok' if statistics.median(peaks) <= 2.0 else 'over the aim'}")
+    print(f"the clipboard against xclip -o reading from xclip -i, {CLIPBOARD_RUNS} transfers of "
+          f"{len(text)} bytes")
+
+
 def main():
     harumo, bare = (os.path.abspath(arg) for arg in sys.argv[1:3])
     with tempfile.TemporaryDirectory(prefix="harumo-bench-") as workdir:
@@ -400,32 +420,31 @@ def main():
                 Program("labelled", [bare, "--labels"], bare_folder),
                 Program("bare", [bare], bare_folder),
             ]
-            for program in programs:
-                program.learn_picture(desktop, screen)
-            started = measure_start(desktop, screen, programs, ROUNDS)
-            started["second"] = measure_second_start(desktop, screen, programs[0], SECOND_STARTS)
-            if START_ONLY:
-                print_start(started)
-                return
-            idle_harumo = measure_idle(desktop, screen, programs[0])
-            idle_bare = measure_idle(desktop, screen, programs[1])
+            if not CLIPBOARD_ONLY:
+                for program in programs:
+                    program.learn_picture(desktop, screen)
+                started = measure_start(desktop, screen, programs, ROUNDS)
+                started["second"] = measure_second_start(desktop, screen, programs[0],
+                                                         SECOND_STARTS)
+                if START_ONLY:
+                    print_start(started)
+                    return
+                idle_harumo = measure_idle(desktop, screen, programs[0])
+                idle_bare = measure_idle(desktop, screen, programs[1])
             text = ("クリップボード 50 MB benchmark line 0123456789\n" * 1200000).encode()
             text = text[:CLIPBOARD_BYTES].decode("utf-8", "ignore").encode()
             empty = Program("harumo-empty", [harumo], folder, lambda: empty_slot_file(folder))
             empty.learn_picture(desktop, screen)
             clipboard = measure_clipboard(desktop, screen, empty, text)
+            if CLIPBOARD_ONLY:
+                print_clipboard(clipboard, text)
+                return
             large, text_bytes, file_bytes = measure_large_board(
                 desktop, screen, lambda name, prepare: Program(name, [harumo], folder, prepare),
                 folder)
 
     print_start(started)
-    baseline, pastes, copies, peaks = clipboard
-    plain_row("paste 50 MB, take it back", 1000 * statistics.median(pastes),
-              1000 * statistics.median(baseline), "ms", 1.3)
-    plain_row("50 MB read from harumo", 1000 * statistics.median(copies),
-              1000 * statistics.median(baseline), "ms", 1.3)
-    print(f"{'paste peak memory / text':<34}{statistics.median(peaks):>9.2f}x"
-          f"{'':>19}aim 2.0x: {'ok' if statistics.median(peaks) <= 2.0 else 'over the aim'}")
+    print_clipboard(clipboard, text)
     plain_row("large board: start", 1000 * large["large start"],
               1000 * (large["empty start"] + large["read"]), "ms", 1.5)
     board_memory = (large["large peak"] - large["empty peak"]) * 1024 / text_bytes

@@ -111,3 +111,24 @@ def case_paste_takes_every_text_form(ctx):
         values = harumo.slots()
         for row, (target, _, text) in enumerate(forms):
             check(values[f"K{row}"] == "C" + text, f"K{row} from {target}: {values[f'K{row}']!r}")
+
+
+def case_copy_offers_every_text_form(ctx):
+    """A copied slot is offered under each name that X11 programs ask for text by, Latin-1 for
+    STRING included, and its owner names its targets."""
+    text = "café ハルモ\r\n"
+    with ctx.desktop() as desktop:
+        harumo = start_with_text(ctx, desktop, 0, text)
+        desktop.clipboard_put(b"something else")
+        owner = desktop.clipboard_owner()
+        harumo.click("Command1", 0)
+        wait_until(lambda: desktop.clipboard_owner() != owner, "harumo to own the clipboard")
+        targets = desktop.clipboard_get(target="TARGETS").decode().split()
+        for target in ("UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING",
+                       "TEXT", "TIMESTAMP"):
+            check(target in targets, f"{target} not among {targets}")
+        for target in ("UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "TEXT"):
+            check(desktop.clipboard_get(target=target) == text.encode(), f"{target}")
+        check(desktop.clipboard_get(target="STRING") == "café ???\r\n".encode("latin-1"),
+              f"STRING: {desktop.clipboard_get(target='STRING')!r}")
+        check(desktop.clipboard_get(target="image/png") in (None, b""), "a picture")

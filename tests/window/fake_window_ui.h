@@ -70,7 +70,8 @@ public:
     void setTopmost(Topmost topmost) override {
         calls.push_back(topmost == Topmost::On ? "topmost on" : "topmost off");
     }
-    Result putClipboardText(std::string_view text) override {
+    Result putClipboardText(SlotBoard::SharedText shared) override {
+        const std::string& text = *shared;
         calls.push_back("put clipboard");
         if (!clipboardWritable) {
             return Result::failure("the clipboard is held by another program");

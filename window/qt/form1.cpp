@@ -329,8 +329,8 @@ void Form1::changeWindowFlag(Qt::WindowType flag, bool on) {
     }
 }
 
-Result Form1::putClipboardText(std::string_view text) {
-    return qt::putClipboardText(text);
+Result Form1::putClipboardText(SlotBoard::SharedText text) {
+    return qt::putClipboardText(std::move(text));
 }
 
 ClipboardRead Form1::getClipboardText() {

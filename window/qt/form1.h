@@ -48,7 +48,7 @@ public:
     void showRow(SlotIndex n, const RowLook& look) override;
     void setTitle(std::string_view title) override;
     void setTopmost(Topmost topmost) override;
-    Result putClipboardText(std::string_view text) override;
+    Result putClipboardText(SlotBoard::SharedText text) override;
     ClipboardRead getClipboardText() override;
     void hideWindow() override;
     void showWindow() override;

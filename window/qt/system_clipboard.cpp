@@ -15,6 +15,7 @@
 #include "window/clipboard_exchange.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/utf8_text_data.h"
+#include "window/qt/x11_clipboard_owner.h"
 #include "window/qt/x11_clipboard_reader.h"
 #include "window/qt/x11_desktop.h"
 
@@ -75,10 +76,28 @@ private:
     std::vector<QPointer<QWidget>> closing_;
 };
 
+bool onX11() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Lives until the event loop ends, so that the hand-over to a clipboard manager happens while
+// the program is still whole.
+X11ClipboardOwner* x11Owner() {
+    static std::unique_ptr<X11ClipboardOwner> owner = [] {
+        std::unique_ptr<X11ClipboardOwner> connected =
+            onX11() ? X11ClipboardOwner::connect() : nullptr;
+        if (connected) {
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                             [] { owner.reset(); });
+        }
+        return connected;
+    }();
+    return owner.get();
+}
+
 X11ClipboardReader* x11Reader() {
     static const std::unique_ptr<X11ClipboardReader> reader =
-        QGuiApplication::platformName() == QLatin1String("xcb") ? X11ClipboardReader::connect()
-                                                                : nullptr;
+        onX11() ? X11ClipboardReader::connect() : nullptr;
     return reader.get();
 }
 
@@ -108,11 +127,14 @@ ClipboardRead readThroughQt() {
 
 }  // namespace
 
-Result putClipboardText(std::string_view utf8) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
+Result putClipboardText(SlotBoard::SharedText utf8) {
     // Handed over in one step, never cleared first: a clipboard without an owner, even for a
     // moment, is when a clipboard manager puts back its own last text.
-    clipboard->setMimeData(new Utf8TextData{utf8});
+    if (X11ClipboardOwner* owner = x11Owner()) {
+        return owner->own(std::move(utf8));
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(new Utf8TextData{*utf8});
     // Where ownership is known, an owner that kept the selection means nothing was put.
     if (ownershipKnown() && !clipboard->ownsClipboard()) {
         return Result::failure("another program kept the clipboard");
@@ -121,6 +143,9 @@ Result putClipboardText(std::string_view utf8) {
 }
 
 ClipboardRead getClipboardText() {
+    if (X11ClipboardOwner* owner = x11Owner(); owner != nullptr && owner->ownText()) {
+        return ClipboardRead{ClipboardRead::Outcome::Text, *owner->ownText()};
+    }
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->ownsClipboard()) {
         return ownText(clipboard->mimeData());

@@ -75,8 +75,8 @@ void Form1::setTopmost(Topmost topmost) {
     SetWindowPos(form1_, band, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-Result Form1::putClipboardText(std::string_view text) {
-    return win32::putClipboardText(form1_, text);
+Result Form1::putClipboardText(SlotBoard::SharedText text) {
+    return win32::putClipboardText(form1_, *text);
 }
 
 ClipboardRead Form1::getClipboardText() {

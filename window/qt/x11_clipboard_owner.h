@@ -1,0 +1,71 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "store/result.h"
+#include "store/slot_board.h"
+
+class QSocketNotifier;
+
+namespace harumo::qt {
+
+// Owns the X11 CLIPBOARD selection on a connection and a window of its own and hands out a
+// slot's text from the board's own bytes: no copy is made for the clipboard, however large the
+// text, and a large text goes out in big incremental (INCR) pieces. It answers on the window's
+// thread, from Qt's event loop. When the program ends while it owns the clipboard, it hands the
+// text to a clipboard manager if the desktop runs one, so the text outlives the program.
+class X11ClipboardOwner {
+public:
+    using Text = SlotBoard::SharedText;
+
+    // Nothing where there is no X display to connect to.
+    static std::unique_ptr<X11ClipboardOwner> connect();
+    ~X11ClipboardOwner();
+    X11ClipboardOwner(const X11ClipboardOwner&) = delete;
+    X11ClipboardOwner& operator=(const X11ClipboardOwner&) = delete;
+
+    // Takes the clipboard with text; a failure when another program kept it.
+    Result own(Text text);
+    // The text on the clipboard while this owns it; null otherwise.
+    const Text& ownText() const { return text_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Transfer {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        xcb_atom_t type;
+        Text bytes;
+        std::size_t sent;
+        Clock::time_point lastActivity;
+    };
+
+    X11ClipboardOwner(xcb_connection_t* connection, xcb_window_t window);
+
+    void onReadable();
+    void handle(const xcb_generic_event_t& event);
+    void answer(const xcb_selection_request_event_t& request);
+    bool serve(const xcb_selection_request_event_t& request, xcb_atom_t property);
+    void sendNextPiece(Transfer& transfer);
+    void continueTransfer(const xcb_property_notify_event_t& notify);
+    void handOverToManager();
+    xcb_timestamp_t serverTime();
+    xcb_atom_t atom(const char* name);
+
+    xcb_connection_t* connection_;
+    xcb_window_t window_;
+    std::uint32_t pieceBytes_;
+    xcb_atom_t clipboard_, targets_, timestamp_, multiple_, incr_, utf8String_, mimeUtf8_,
+        mimePlain_, textAtom_, manager_, saveTargets_, timeProperty_;
+    Text text_;
+    xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;
+    std::vector<Transfer> transfers_;
+    std::vector<xcb_generic_event_t*> pending_;  // arrived while a reply was awaited
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace harumo::qt
