@@ -165,6 +165,11 @@ ShowOutcome MainWindow::onShowRequest() {
     if (closed_) {
         return ShowOutcome::Closing;
     }
+    // The question about an unreadable file is what the program shows until it is answered: a
+    // window shown under it could take slots that its "try again" would then replace.
+    if (asking_ == Question::Load) {
+        return ShowOutcome::Shown;
+    }
     tray_.onShowRequest();
     ui_.raiseWindow();
     return ShowOutcome::Shown;

@@ -356,6 +356,19 @@ TEST_F(UnreadableAtStartTest, ASaveElsewhereThatFailsAsksAgainAboutThatFile) {
     EXPECT_NE(ui.failedSaveQuestions[1].find("elsewhere.ini"), std::string::npos);
 }
 
+// Started again while the start's question is open: the question stays the one thing shown.
+TEST_F(UnreadableAtStartTest, AStartAgainDuringTheQuestionShowsNoWindowUnderIt) {
+    ShowOutcome outcome = ShowOutcome::Closing;
+    ui.whileAsked = [&] {
+        ui.calls.clear();
+        outcome = window->onShowRequest();
+        EXPECT_TRUE(ui.calls.empty()) << ui.calls.front();
+    };
+    window = std::make_unique<MainWindow>(ui, SlotFile{iniPath()});
+    window->onLoad();
+    EXPECT_EQ(outcome, ShowOutcome::Shown);
+}
+
 // A signal that comes while the start's question is open ends the program, saving nothing.
 TEST_F(UnreadableAtStartTest, ASignalWhileAskedAtStartEndsTheProgram) {
     AfterClose nested = AfterClose::KeepRunning;
