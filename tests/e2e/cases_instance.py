@@ -6,7 +6,7 @@ import signal
 import time
 
 from desktop import DEFAULT_TIMEOUT, copy_program, wait_until
-from harumo_e2e import RED, check, hide_into_tray, write_slot_file
+from harumo_e2e import RED, check, hide_into_tray, read_slot_file, write_slot_file
 
 # Thirteen filled slots, some locked: what a second program used to replace with its own board.
 STORED = {f"K{n}": "C" for n in range(20)}
@@ -64,6 +64,24 @@ def case_second_start_shows_window(ctx):
             harumo.close_box()
             check(harumo.wait_exit() == 0, "exit code")
             check(harumo.slots() == STORED, f"slot file {harumo.slots()}")
+
+
+def case_link_to_a_file_not_made_yet(ctx):
+    """A date.ini that links to a file its first save is still to make is that file: a start
+    beside the target hands over to the program started through the link."""
+    with ctx.desktop() as desktop:
+        target = ctx.folder("target")
+        through = ctx.folder("through")
+        os.symlink(os.path.join("..", "target", "date.ini"), os.path.join(through, "date.ini"))
+        harumo = ctx.start(desktop, through)
+        code, _, err = start_again(desktop, copy_program(harumo.program, target), target)
+        check(code == 0, f"exit code {code}, {err!r}")
+        check(len(desktop.find_windows(cls="^harumo$")) == 1, "a second window")
+        harumo.click("ComC", 4)
+        harumo.wait_row_colour(4, RED)
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        check(read_slot_file(os.path.join(target, "date.ini"))["K4"] == "R", "the target's file")
 
 
 def case_two_slot_files_side_by_side(ctx):

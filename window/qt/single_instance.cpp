@@ -34,13 +34,33 @@ constexpr qint64 LONGEST_LINE = 64;
 constexpr int CLAIM_WAIT_MS = 10000;
 constexpr int RETRY_PAUSE_MS = 20;
 
-std::optional<std::filesystem::path> resolveExisting(const std::filesystem::path& path) {
+constexpr int MOST_LINKS = 40;
+
+// A link whose target does not exist yet stands for that target: the first save creates the file
+// there.
+std::optional<std::filesystem::path> resolveLinked(const std::filesystem::path& path, int links) {
     std::error_code error;
     std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    if (!error) {
+        return canonical;
+    }
+    if (links >= MOST_LINKS || !std::filesystem::is_symlink(path, error)) {
+        return std::nullopt;
+    }
+    std::filesystem::path target = std::filesystem::read_symlink(path, error);
     if (error) {
         return std::nullopt;
     }
-    return canonical;
+    if (target.is_relative()) {
+        target = path.parent_path() / target;
+    }
+    return canonicalSlotFile(target, [links](const std::filesystem::path& next) {
+        return resolveLinked(next, links + 1);
+    });
+}
+
+std::optional<std::filesystem::path> resolveExisting(const std::filesystem::path& path) {
+    return resolveLinked(path, 0);
 }
 
 // Only the user may enter the folder: whoever can reach the socket can ask for the window, and
