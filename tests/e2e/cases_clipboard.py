@@ -132,3 +132,32 @@ def case_copy_offers_every_text_form(ctx):
         check(desktop.clipboard_get(target="STRING") == "café ???\r\n".encode("latin-1"),
               f"STRING: {desktop.clipboard_get(target='STRING')!r}")
         check(desktop.clipboard_get(target="image/png") in (None, b""), "a picture")
+
+
+def case_scratch_box_pastes_a_copied_slot(ctx):
+    """The scratch box pastes what a slot's copy put on the clipboard at once: the program asks
+    itself, and answers while it asks; what the box then copies, P takes back."""
+    text = "from a slot ハルモ"
+    with ctx.desktop(tray=False, window_manager=True) as desktop:
+        harumo = start_with_text(ctx, desktop, 0, text)
+        desktop.clipboard_put(b"something else")
+        owner = desktop.clipboard_owner()
+        harumo.click("Command1", 0)
+        wait_until(lambda: desktop.clipboard_owner() != owner, "harumo to own the clipboard")
+        box = harumo.place("Text2")
+        empty = harumo.capture().region(*box)
+        harumo.click("Text2")
+        began = time.monotonic()
+        desktop.key("ctrl+v")
+        wait_until(lambda: harumo.capture().region(*box) != empty, "the box's paste", timeout=3)
+        check(time.monotonic() - began < 3, f"the box's paste took {time.monotonic() - began} s")
+        # Cut from the box: the clipboard is now the box's, which P must ask while it waits.
+        slot_owner = desktop.clipboard_owner()
+        desktop.key("ctrl+a", "ctrl+x")
+        wait_until(lambda: desktop.clipboard_owner() not in (0, slot_owner), "the box's cut")
+        harumo.click("ComP", 1)
+        wait_until(lambda: harumo.has_caption("Command1", 1), "row 1 from the box")
+        check(desktop.bells() == 0, f"{desktop.bells()} bells")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        check(harumo.slots()["K1"] == "C" + text, f"slot file {harumo.slots()}")

@@ -143,8 +143,10 @@ Result putClipboardText(SlotBoard::SharedText utf8) {
 }
 
 ClipboardRead getClipboardText() {
-    if (X11ClipboardOwner* owner = x11Owner(); owner != nullptr && owner->ownText()) {
-        return ClipboardRead{ClipboardRead::Outcome::Text, *owner->ownText()};
+    if (X11ClipboardOwner* owner = x11Owner()) {
+        if (const SlotBoard::SharedText own = owner->ownText()) {
+            return ClipboardRead{ClipboardRead::Outcome::Text, *own};
+        }
     }
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->ownsClipboard()) {

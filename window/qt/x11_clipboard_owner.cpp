@@ -1,7 +1,9 @@
 #include "window/qt/x11_clipboard_owner.h"
 
+#include <fcntl.h>
 #include <poll.h>
-#include <QSocketNotifier>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -27,6 +29,10 @@ constexpr std::uint32_t REQUEST_OVERHEAD = 64;
 constexpr std::chrono::seconds TRANSFER_ABANDONED{30};
 // How long the end of the program waits for a clipboard manager to take the text.
 constexpr std::chrono::milliseconds MANAGER_WAIT{3000};
+// How long a copy waits for the worker to have taken the clipboard: one round trip, normally.
+constexpr std::chrono::milliseconds TAKE_WAIT{3000};
+// How often an idle worker looks for abandoned transfers.
+constexpr int IDLE_POLL_MS = 1000;
 
 // STRING is Latin-1: what it cannot hold becomes "?".
 std::string latin1Of(const std::string& utf8) {
@@ -68,15 +74,22 @@ std::unique_ptr<X11ClipboardOwner> X11ClipboardOwner::connect() {
         xcb_disconnect(connection);
         return nullptr;
     }
+    std::array<int, 2> wake{};
+    if (::pipe2(wake.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
     const xcb_window_t window = xcb_generate_id(connection);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                       &events);
-    return std::unique_ptr<X11ClipboardOwner>{new X11ClipboardOwner{connection, window}};
+    return std::unique_ptr<X11ClipboardOwner>{
+        new X11ClipboardOwner{connection, window, wake[0], wake[1]}};
 }
 
-X11ClipboardOwner::X11ClipboardOwner(xcb_connection_t* connection, xcb_window_t window)
+X11ClipboardOwner::X11ClipboardOwner(xcb_connection_t* connection, xcb_window_t window,
+                                     int wakeRead, int wakeWrite)
     : connection_{connection},
       window_{window},
       pieceBytes_{
@@ -93,16 +106,20 @@ X11ClipboardOwner::X11ClipboardOwner(xcb_connection_t* connection, xcb_window_t 
       manager_{atom("CLIPBOARD_MANAGER")},
       saveTargets_{atom("SAVE_TARGETS")},
       timeProperty_{atom("HARUMO_TIME")},
-      notifier_{std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection),
-                                                  QSocketNotifier::Read)} {
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { onReadable(); });
+      wakeRead_{wakeRead},
+      wakeWrite_{wakeWrite} {
+    worker_ = std::thread{[this] { run(); }};
 }
 
 X11ClipboardOwner::~X11ClipboardOwner() {
-    notifier_.reset();
-    if (text_ && xcb_connection_has_error(connection_) == 0) {
-        handOverToManager();
+    {
+        const std::lock_guard lock{mutex_};
+        stopping_ = true;
     }
+    static_cast<void>(::write(wakeWrite_, "x", 1));
+    worker_.join();
+    ::close(wakeRead_);
+    ::close(wakeWrite_);
     for (xcb_generic_event_t* event : pending_) {
         std::free(event);
     }
@@ -139,6 +156,66 @@ xcb_timestamp_t X11ClipboardOwner::serverTime() {
 }
 
 Result X11ClipboardOwner::own(Text text) {
+    std::unique_lock lock{mutex_};
+    asked_ = std::move(text);
+    taken_.reset();
+    static_cast<void>(::write(wakeWrite_, "x", 1));
+    if (!answered_.wait_for(lock, TAKE_WAIT, [this] { return taken_.has_value(); })) {
+        asked_.reset();
+        return Result::failure("the X server did not answer");
+    }
+    return *std::exchange(taken_, std::nullopt);
+}
+
+X11ClipboardOwner::Text X11ClipboardOwner::ownText() const {
+    const std::lock_guard lock{mutex_};
+    return shown_;
+}
+
+void X11ClipboardOwner::run() {
+    const int fd = xcb_get_file_descriptor(connection_);
+    for (;;) {
+        std::optional<Text> asked;
+        bool stopping = false;
+        {
+            const std::lock_guard lock{mutex_};
+            asked = std::exchange(asked_, std::nullopt);
+            stopping = stopping_;
+        }
+        if (asked) {
+            Result taken = take(std::move(*asked));
+            {
+                const std::lock_guard lock{mutex_};
+                taken_ = std::move(taken);
+                shown_ = text_;
+            }
+            answered_.notify_all();
+        }
+        const bool connected = xcb_connection_has_error(connection_) == 0;
+        if (stopping) {
+            if (text_ && connected) {
+                handOverToManager();
+            }
+            return;
+        }
+        if (connected) {
+            onReadable();
+        } else {
+            text_.reset();
+        }
+        {
+            const std::lock_guard lock{mutex_};
+            shown_ = text_;  // another program may have taken the clipboard
+        }
+        std::array<pollfd, 2> readable{pollfd{wakeRead_, POLLIN, 0}, pollfd{fd, POLLIN, 0}};
+        ::poll(readable.data(), connected ? 2 : 1, IDLE_POLL_MS);
+        std::array<char, 64> drained{};
+        while (::read(wakeRead_, drained.data(), drained.size()) > 0) {
+        }
+    }
+}
+
+Result X11ClipboardOwner::take(Text text) {
     if (xcb_connection_has_error(connection_) != 0) {
         return Result::failure("the connection to the X server is lost");
     }
@@ -151,7 +228,6 @@ Result X11ClipboardOwner::own(Text text) {
     }
     text_ = std::move(text);
     ownedSince_ = time;
-    onReadable();  // what was kept while the time was asked for
     return Result::success();
 }
 
@@ -169,10 +245,6 @@ void X11ClipboardOwner::onReadable() {
     std::erase_if(transfers_, [&](const Transfer& transfer) {
         return now - transfer.lastActivity > TRANSFER_ABANDONED;
     });
-    if (xcb_connection_has_error(connection_) != 0) {
-        notifier_->setEnabled(false);
-        text_.reset();
-    }
 }
 
 void X11ClipboardOwner::handle(const xcb_generic_event_t& event) {

@@ -3,21 +3,25 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "store/result.h"
 #include "store/slot_board.h"
 
-class QSocketNotifier;
-
 namespace harumo::qt {
 
 // Owns the X11 CLIPBOARD selection on a connection and a window of its own and hands out a
 // slot's text from the board's own bytes: no copy is made for the clipboard, however large the
-// text, and a large text goes out in big incremental (INCR) pieces. It answers on the window's
-// thread, from Qt's event loop. When the program ends while it owns the clipboard, it hands the
-// text to a clipboard manager if the desktop runs one, so the text outlives the program.
+// text, and a large text goes out in big incremental (INCR) pieces. It answers on a thread of its
+// own, so that a part of this very program that asks for the clipboard and waits (Qt's own
+// paste into the scratch box) is answered too. When the program ends while it owns the
+// clipboard, it hands the text to a clipboard manager if the desktop runs one, so the text
+// outlives the program.
 class X11ClipboardOwner {
 public:
     using Text = SlotBoard::SharedText;
@@ -31,7 +35,7 @@ public:
     // Takes the clipboard with text; a failure when another program kept it.
     Result own(Text text);
     // The text on the clipboard while this owns it; null otherwise.
-    const Text& ownText() const { return text_; }
+    Text ownText() const;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -44,8 +48,11 @@ private:
         Clock::time_point lastActivity;
     };
 
-    X11ClipboardOwner(xcb_connection_t* connection, xcb_window_t window);
+    X11ClipboardOwner(xcb_connection_t* connection, xcb_window_t window, int wakeRead,
+                      int wakeWrite);
 
+    void run();
+    Result take(Text text);
     void onReadable();
     void handle(const xcb_generic_event_t& event);
     void answer(const xcb_selection_request_event_t& request);
@@ -61,11 +68,22 @@ private:
     std::uint32_t pieceBytes_;
     xcb_atom_t clipboard_, targets_, timestamp_, multiple_, incr_, utf8String_, mimeUtf8_,
         mimePlain_, textAtom_, manager_, saveTargets_, timeProperty_;
+    // The worker's own: what it serves.
     Text text_;
     xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;
     std::vector<Transfer> transfers_;
     std::vector<xcb_generic_event_t*> pending_;  // arrived while a reply was awaited
-    std::unique_ptr<QSocketNotifier> notifier_;
+
+    // Between the window's thread and the worker, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable answered_;
+    Text shown_;                   // text_, as the window's thread may read it
+    std::optional<Text> asked_;    // a text to own, waiting for the worker
+    std::optional<Result> taken_;  // the worker's answer to asked_
+    bool stopping_ = false;
+    int wakeRead_;
+    int wakeWrite_;
+    std::thread worker_;
 };
 
 }  // namespace harumo::qt
