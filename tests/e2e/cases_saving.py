@@ -40,6 +40,13 @@ def case_kill_keeps_paste(ctx):
         check(again.wait_exit() == 0, "exit code")
 
 
+def overlap(one, other):
+    left, top, width, height = one
+    other_left, other_top, other_width, other_height = other
+    return (left < other_left + other_width and other_left < left + width and
+            top < other_top + other_height and other_top < top + height)
+
+
 def case_failed_background_save_blocks_nothing(ctx):
     """A save after a change that cannot write says so once, beside the window, without a
     question; the window keeps answering at once, and the close saves once it can."""
@@ -53,6 +60,8 @@ def case_failed_background_save_blocks_nothing(ctx):
                                    timeout=SAVE_DELAY + 10)
         check(not desktop.find_windows(name="cannot save", pid=harumo.process.pid),
               "a question was asked")
+        check(not overlap(desktop.geometry(note), desktop.geometry(harumo.window)),
+              "the note covers the rows")
         for row in (1, 2):
             harumo.click("ComC", row)
             harumo.wait_row_colour(row, RED)

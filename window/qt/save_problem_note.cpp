@@ -1,5 +1,8 @@
 #include "window/qt/save_problem_note.h"
 
+#include <QScreen>
+#include <algorithm>
+
 namespace harumo::qt {
 
 SaveProblemNote::SaveProblemNote(QWidget* parent) : QMessageBox{parent} {
@@ -18,6 +21,27 @@ void SaveProblemNote::say(const QString& path, const QString& reason) {
            "again at the next change and when the program ends."));
     setInformativeText(tr("File: %1\nReason: %2").arg(path, reason));
     show();
+    placeBeside();
+}
+
+// Beside the window rather than over its rows, which stay in reach; on the side with room.
+void SaveProblemNote::placeBeside() {
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr || !owner->isVisible() || owner->screen() == nullptr) {
+        return;  // in the tray: where the desktop puts it
+    }
+    const QRect window = owner->frameGeometry();
+    const QRect screen = owner->screen()->availableGeometry();
+    const QSize size = frameGeometry().size();
+    int left = window.right() + 1;
+    if (left + size.width() > screen.right() + 1) {
+        left = window.left() - size.width();
+    }
+    left =
+        std::clamp(left, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    const int top = std::clamp(window.top(), screen.top(),
+                               std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    move(left, top);
 }
 
 }  // namespace harumo::qt
