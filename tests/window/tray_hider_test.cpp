@@ -70,12 +70,11 @@ TEST_F(TrayHiderTest, AnyReportFromTheIconBringsTheWindowBackAndTakesTheIconDown
     hide();
     tray.onTrayIconActivity();
     expectShownWithoutIcon();
-    EXPECT_EQ(ui.calls.back(), "pending events");
     EXPECT_EQ(ui.leftOutOfReach, 0);
-    // A late report, from the icon just removed, changes nothing.
-    ui.calls.clear();
+    // A late report, from the icon just removed, neither hides the window nor adds an icon.
     tray.onTrayIconActivity();
-    EXPECT_EQ(ui.calls, (std::vector<std::string>{"pending events"}));
+    expectShownWithoutIcon();
+    EXPECT_EQ(ui.trayIconChecks.size(), 1u);
 }
 
 // Hiding and restoring over and over keeps the window and its icon in step.
@@ -147,27 +146,26 @@ TEST_F(TrayHiderTest, ATrayThatStartsWhileTheWindowIsShownGetsNoIcon) {
     EXPECT_TRUE(ui.calls.empty());
 }
 
-// The tray's reports no longer come as mouse moves: a move over the window never hides or shows.
-TEST_F(TrayHiderTest, AMoveOverTheWindowRunsPendingEventsOnlyWithTheLeftButtonAlone) {
-    struct Case {
-        MouseButtons held;
-        bool runsPendingEvents;
+// The tray's reports do not come as mouse moves: a move over the window, with any buttons held,
+// never hides it, shows it or puts an icon up, in either place.
+TEST_F(TrayHiderTest, AMoveOverTheWindowLeavesWindowAndIconAlone) {
+    const MouseButtons held[] = {
+        {}, {.left = true}, {.right = true}, {.middle = true}, {.left = true, .right = true},
     };
-    const Case cases[] = {
-        {{}, false},
-        {{.left = true}, true},
-        {{.right = true}, false},
-        {{.middle = true}, false},
-        {{.left = true, .right = true}, false},
-        {{.left = true, .middle = true}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.held.left << c.held.right << c.held.middle);
-        FakeWindowUi fresh;
-        TrayHider hider{fresh};
-        hider.onBackgroundMouseMove(c.held);
-        EXPECT_EQ(fresh.calls, c.runsPendingEvents ? std::vector<std::string>{"pending events"}
-                                                   : std::vector<std::string>{});
+    for (const bool inTray : {false, true}) {
+        for (const MouseButtons& buttons : held) {
+            SCOPED_TRACE(::testing::Message()
+                         << inTray << buttons.left << buttons.right << buttons.middle);
+            FakeWindowUi fresh;
+            TrayHider hider{fresh};
+            if (inTray) {
+                hider.onTrayButtonClick();
+            }
+            hider.onBackgroundMouseMove(buttons);
+            EXPECT_EQ(fresh.windowShown, !inTray);
+            EXPECT_EQ(fresh.trayIconShown, inTray);
+            EXPECT_EQ(hider.place(), inTray ? WindowPlace::InTray : WindowPlace::Shown);
+        }
     }
 }
 

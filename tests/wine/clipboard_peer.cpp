@@ -14,6 +14,8 @@
 //                                           restart, it first forgets harumo's icon and then
 //                                           says "TaskbarCreated", as a tray that starts again
 //   clipboard_peer.exe minimize             minimises harumo's window, as another program can
+//   clipboard_peer.exe add-icon             puts up a bare icon in harumo's name, as a busy tray
+//                                           keeps one whose add it answered too late
 #include <windows.h>
 
 #include <shellapi.h>
@@ -125,6 +127,14 @@ int refuseTray(const char* milliseconds, bool restart) {
     return 0;
 }
 
+int addIcon() {
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = sizeof(icon);
+    icon.hWnd = FindWindowW(L"HarumoForm1", nullptr);
+    icon.uID = 1;
+    return icon.hWnd != nullptr && Shell_NotifyIconW(NIM_ADD, &icon) != 0 ? 0 : 1;
+}
+
 int minimize() {
     const HWND harumo = FindWindowW(L"HarumoForm1", nullptr);
     if (harumo == nullptr) {
@@ -195,6 +205,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "minimize") == 0) {
         return minimize();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "add-icon") == 0) {
+        return addIcon();
     }
     return 2;
 }

@@ -105,6 +105,15 @@ class TrayTest(wh.HarumoCase):
         self.harumo.hover("Command2")
         self.harumo.wait_title("タスクトレイへ移動")
 
+    def test_7_an_icon_the_tray_took_without_saying_so_serves_all_the_same(self):
+        """A busy tray can take an icon and answer too late: the add then fails because the icon
+        is already there, and that icon is the one to use."""
+        added = self.harumo.start_in_prefix([wh._options.peer, "add-icon"], "tray_peer")
+        wh.dt.wait_until(lambda: added.poll() is not None, "the icon to be put up")
+        self.assertEqual(added.returncode, 0)
+        self.hide()
+        self.restore()
+
     def test_9_session_end_while_hidden_removes_the_icon_and_saves(self):
         self.hide()
         self.desk.move(5, 5)  # away from the icon, which would bring the window back
