@@ -161,3 +161,21 @@ def case_scratch_box_pastes_a_copied_slot(ctx):
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         check(harumo.slots()["K1"] == "C" + text, f"slot file {harumo.slots()}")
+
+
+def case_clipboard_manager_keeps_copy_after_exit(ctx):
+    """A slot copied last is handed to the desktop's clipboard manager when the program ends, so
+    the text can still be pasted elsewhere."""
+    text = "kept after the end ハルモ"
+    with ctx.desktop() as desktop:
+        harumo = start_with_text(ctx, desktop, 0, text)
+        manager = desktop.start([sys.executable, OWNER, "manager"], log_name="manager")
+        wait_until(lambda: "ready" in desktop.output(manager, "out"), "the clipboard manager")
+        desktop.clipboard_put(b"something else")
+        owner = desktop.clipboard_owner()
+        harumo.click("Command1", 0)
+        wait_until(lambda: desktop.clipboard_owner() != owner, "harumo to own the clipboard")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        saved = desktop.output(manager, "out")
+        check(f"saved {text.encode().hex()}" in saved, f"the manager got {saved!r}")

@@ -12,6 +12,10 @@ programs do. It prints "ready" once it owns the clipboard and serves until it is
     clipboard_owner.py hand-on                               lists text forms and, asked for one,
                                                              gives the clipboard to a window that
                                                              never answers
+    clipboard_owner.py manager                               a clipboard manager instead: asked
+                                                             to SAVE_TARGETS, it reads the
+                                                             clipboard's UTF8_STRING, prints
+                                                             "saved <hex>" and says it is done
 
 libX11 through ctypes; the display comes from $DISPLAY.
 """
@@ -80,6 +84,13 @@ class Owner:
                                     ctypes.POINTER(Event)]
         xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
         xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(Event)]
+        xlib.XConvertSelection.argtypes = [ctypes.c_void_p] + [ctypes.c_ulong] * 5
+        xlib.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+            ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        xlib.XFree.argtypes = [ctypes.c_void_p]
         xlib.XFlush.argtypes = [ctypes.c_void_p]
         xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xlib = xlib
@@ -127,6 +138,28 @@ class Owner:
         self.put(request.requestor, request.property, self.atom("ATOM"), data, 32)
         self.answer(request, request.property)
 
+    def read_clipboard(self):
+        """The clipboard's UTF8_STRING, as a requestor takes it (no INCR: small texts only)."""
+        saved = self.atom("HARUMO_TEST_SAVED")
+        self.xlib.XConvertSelection(self.display, self.clipboard, self.atom("UTF8_STRING"), saved,
+                                    self.window, 0)
+        self.xlib.XFlush(self.display)
+        for event in self.events():
+            if event.type == SELECTION_NOTIFY and event.notify.requestor == self.window:
+                break
+        if event.notify.property == 0:
+            return None
+        kind, bits, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), \
+            ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        self.xlib.XGetWindowProperty(self.display, self.window, saved, 0, 1 << 24, 1, 0,
+                                     ctypes.byref(kind), ctypes.byref(bits), ctypes.byref(count),
+                                     ctypes.byref(after), ctypes.byref(data))
+        text = ctypes.string_at(data, count.value) if data else b""
+        if data:
+            self.xlib.XFree(data)
+        return text
+
     def events(self):
         event = Event()
         while True:
@@ -140,6 +173,8 @@ TEXT_FORMS = ["UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT"]
 def main():
     mode, args = sys.argv[1], sys.argv[2:]
     owner = Owner()
+    if mode == "manager":
+        owner.clipboard = owner.atom("CLIPBOARD_MANAGER")
     owner.own(owner.window)
     print("ready", flush=True)
     targets = owner.atom("TARGETS")
@@ -158,7 +193,16 @@ def main():
         if event.type != SELECTION_REQUEST:
             continue
         request = event.request
-        if mode == "serve":
+        if mode == "manager":
+            if request.target == owner.atom("SAVE_TARGETS"):
+                owner.clipboard = owner.atom("CLIPBOARD")
+                text = owner.read_clipboard()
+                print(f"saved {text.hex() if text is not None else 'nothing'}", flush=True)
+                owner.clipboard = owner.atom("CLIPBOARD_MANAGER")
+                owner.answer(request, request.property or owner.atom("SAVE_TARGETS"))
+            else:
+                owner.answer(request, 0)
+        elif mode == "serve":
             target, data = args[0], bytes.fromhex(args[1])
             type_name = args[2] if len(args) > 2 else target
             if request.target == targets:

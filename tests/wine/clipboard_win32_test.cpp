@@ -114,10 +114,14 @@ TEST_F(ClipboardWin32, AClipboardHeldElsewhereIsLeftAsItWas) {
     EXPECT_EQ(after.text, "kept");
 }
 
-// An owner that offers its text but renders it only when asked, and then takes its time.
+enum class Rendering { Late, Never };
+
+// An owner that offers its text but renders it only when asked, and then takes its time, or
+// renders nothing at all.
 class LateRenderer {
 public:
-    explicit LateRenderer(DWORD hangMs) : hangMs_{hangMs}, thread_{[this] { run(); }} {
+    explicit LateRenderer(DWORD hangMs, Rendering rendering = Rendering::Late)
+        : hangMs_{hangMs}, rendering_{rendering}, thread_{[this] { run(); }} {
         WaitForSingleObject(ready_, 5000);
     }
     ~LateRenderer() {
@@ -133,6 +137,9 @@ private:
         if (message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
             auto* self = reinterpret_cast<LateRenderer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
             Sleep(self->hangMs_);
+            if (self->rendering_ == Rendering::Never) {
+                return 0;
+            }
             static constexpr wchar_t LATE[] = L"late text";
             HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(LATE));
             std::memcpy(GlobalLock(memory), LATE, sizeof(LATE));
@@ -164,6 +171,7 @@ private:
     }
 
     DWORD hangMs_;
+    Rendering rendering_;
     HANDLE ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD threadId_ = 0;
     std::thread thread_;
@@ -183,6 +191,12 @@ TEST_F(ClipboardWin32, AnOwnerThatHangsWhileRenderingIsLeftBehindAndItsTextComes
     const ClipboardRead late = readClipboardWithin(std::chrono::milliseconds{5000});
     EXPECT_EQ(late.outcome, ClipboardRead::Outcome::Text);
     EXPECT_EQ(late.text, "late text");
+}
+
+TEST_F(ClipboardWin32, AnOwnerThatOffersTextAndRendersNoneRefusesIt) {
+    const LateRenderer owner{0, Rendering::Never};
+    EXPECT_EQ(readClipboardWithin(std::chrono::milliseconds{5000}).outcome,
+              ClipboardRead::Outcome::Refused);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "window/qt/utf8_text_data.h"
 #include "window/qt/x11_clipboard_owner.h"
 #include "window/qt/x11_clipboard_reader.h"
-#include "window/qt/x11_desktop.h"
 
 namespace harumo::qt {
 

@@ -65,23 +65,4 @@ void leaveOutOfTaskbar(QWidget& window) {
     xcb_flush(connection);
 }
 
-SelectionOwner clipboardOwner() {
-    xcb_connection_t* connection = xcbConnection();
-    if (connection == nullptr) {
-        return SelectionOwner::Unknown;
-    }
-    const xcb_atom_t clipboard = atom(connection, "CLIPBOARD");
-    if (clipboard == XCB_ATOM_NONE) {
-        return SelectionOwner::Unknown;
-    }
-    ReplyPtr<xcb_get_selection_owner_reply_t> reply{
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard),
-                                      nullptr),
-        &std::free};
-    if (!reply) {
-        return SelectionOwner::Unknown;
-    }
-    return reply->owner != XCB_NONE ? SelectionOwner::Present : SelectionOwner::Absent;
-}
-
 }  // namespace harumo::qt

@@ -10,10 +10,4 @@ namespace harumo::qt {
 // mapped: a window manager reads the state at map time and may drop it when the window is hidden.
 void leaveOutOfTaskbar(QWidget& window);
 
-enum class SelectionOwner { Present, Absent, Unknown };
-
-// Whether some program holds the CLIPBOARD selection. Qt reports a silent owner and an empty
-// clipboard alike, as no formats at all; this tells them apart.
-SelectionOwner clipboardOwner();
-
 }  // namespace harumo::qt

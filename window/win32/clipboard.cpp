@@ -139,7 +139,8 @@ ClipboardRead getClipboardText(HWND owner) {
     }
     // Converted once the clipboard is closed again, so that other programs need not wait.
     if (!wide) {
-        return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
+        // Listed, and then not handed over: an owner that failed to render it.
+        return ClipboardRead{ClipboardRead::Outcome::Refused, {}};
     }
     return ClipboardRead{ClipboardRead::Outcome::Text, narrow(*wide)};
 }
