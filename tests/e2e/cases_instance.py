@@ -29,8 +29,9 @@ def active_window(desktop):
 
 def case_second_start_shows_window(ctx):
     """A second start on the same slot file, through the same folder or through a link to the
-    file, ends with code 0 and brings the first window out of the tray, focused; the first
-    program's slots stay whole, on disk and on the screen."""
+    file, ends with code 0 and brings the first window out of the tray, or from behind the
+    program that has the focus, to the front and focused; the first program's slots stay whole,
+    on disk and on the screen."""
     # Without a runtime folder the socket goes to a folder of the user's own instead.
     for runtime in ("session", "none"):
         with ctx.desktop(window_manager=True) as desktop:
@@ -61,6 +62,15 @@ def case_second_start_shows_window(ctx):
                 check(open(slot_file, "rb").read() == before, f"{where}: the slot file changed")
                 check(harumo.row_colour(2) == RED, f"{where}: row 2 lost its colour")
                 print(f"{where}: handed over and ended in {seconds:.2f} s")
+            # Shown, but another program has the focus.
+            desktop.start(["xmessage", "-geometry", "+900+300", "another program"])
+            other = desktop.wait_window(name="^xmessage$")
+            desktop.activate(other)
+            wait_until(lambda: active_window(desktop) == other, "the other program focused")
+            code, _, err = start_again(desktop, harumo.program, folder, extra_env)
+            check(code == 0, f"{runtime} runtime folder, shown: exit code {code}, {err!r}")
+            wait_until(lambda: active_window(desktop) == harumo.window,
+                       f"{runtime} runtime folder, shown: the window focused")
             harumo.close_box()
             check(harumo.wait_exit() == 0, "exit code")
             check(harumo.slots() == STORED, f"slot file {harumo.slots()}")

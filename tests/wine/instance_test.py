@@ -31,23 +31,42 @@ class InstanceTest(wh.HarumoCase):
         """The program's shown windows, whatever their titles say."""
         return self.desk.find_windows(cls=r"^harumo\.exe$")
 
+    def foreground(self, peer):
+        """The title of the foreground window, as the other program last saw it."""
+        lines = [line.split("=", 1)[1] for line in self.desk.output(peer, "out").splitlines()
+                 if line.startswith("foreground=")]
+        return lines[-1] if lines else None
+
     def hide(self):
         self.harumo.click("Command2")
         wh.dt.wait_until(lambda: not self.desk.viewable(self.harumo.window), "the window to hide")
         wh.dt.wait_until(self.harumo.tray_icon_centre, "one icon in the tray")
 
-    def test_1_second_start_brings_the_window_out_of_the_tray(self):
+    def test_1_second_start_brings_the_window_out_of_the_tray_to_the_front(self):
         before = self.harumo.read_slot_file()
-        for trip in ("first", "second"):
-            self.hide()
-            code, seconds = self.start_again(self.harumo.exe, f"again-{trip}")
+        # Another program in front, as when the user starts harumo from a shortcut.
+        peer = self.harumo.start_in_prefix(
+            [os.path.join(os.path.dirname(wh._options.peer), "focus_peer.exe"), "400", "300"],
+            "focus_peer")
+        self.addCleanup(peer.kill)
+        wh.dt.wait_until(lambda: self.foreground(peer) == "focus peer",
+                         "the other program in front", wh.STARTUP_TIMEOUT)
+        for trip in ("in the tray", "in the tray again", "behind the other program"):
+            if "tray" in trip:
+                self.hide()
+            self.harumo.click_at((520, 380))  # inside the other program's window
+            wh.dt.wait_until(lambda: self.foreground(peer) == "focus peer",
+                             "the other program in front again")
+            code, seconds = self.start_again(self.harumo.exe, "again-" + trip.replace(" ", "-"))
             self.assertEqual(code, 0)
             wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window back")
             wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
+            wh.dt.wait_until(lambda: self.foreground(peer) not in (None, "focus peer"),
+                             "harumo in front")
             self.assertEqual(self.windows(), [self.harumo.window])
             self.assertEqual(self.harumo.row_colours(2), [wh.RED] * 3)
             self.assertEqual(self.harumo.read_slot_file(), before)
-            print(f"{trip} second start handed over and ended in {seconds:.2f} s")
+            print(f"{trip}: the second start handed over and ended in {seconds:.2f} s")
 
     def test_2_a_copy_in_another_folder_runs_beside_it(self):
         other = wh.dt.copy_program(wh._options.exe, os.path.join(self.desk.workdir, "other"))
