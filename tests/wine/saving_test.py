@@ -17,6 +17,13 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def overlap(one, other):
+    left, top, width, height = one
+    other_left, other_top, other_width, other_height = other
+    return (left < other_left + other_width and other_left < left + width and
+            top < other_top + other_height and other_top < top + height)
+
+
 class KillTest(wh.HarumoCase):
     date_ini = b"[DATA]\r\nK0=Cfirst\r\n"
 
@@ -43,6 +50,9 @@ class BackgroundFailureTest(wh.HarumoCase):
         self.harumo.click("ComC", 0)
         note = self.desk.wait_window(name=CAPTION, timeout=SAVE_DELAY + 15)
         self.assertIsNone(self.harumo.process.poll())
+        wh.dt.wait_until(lambda: not overlap(self.desk.geometry(note),
+                                             self.desk.geometry(self.harumo.window)),
+                         "the note beside the window, not over its rows")
         self.harumo.click("ComC", 1)
         wh.dt.wait_until(lambda: self.harumo.row_colours(1) == [wh.RED] * 3,
                          "row 1 red while the note is open", timeout=3)

@@ -145,7 +145,7 @@ void Form1::abandonQuestion() {
 }
 
 void Form1::showSaveProblem(std::string_view path, std::string_view reason) {
-    win32::showSaveProblem(path, reason);
+    win32::showSaveProblem(form1_, path, reason);
 }
 
 void Form1::startSaveTimer(std::chrono::milliseconds delay) {

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,13 +91,61 @@ std::optional<std::filesystem::path> askOtherSlotFile(HWND owner) {
     return std::filesystem::path{std::wstring{file.data()}};
 }
 
-void showSaveProblem(std::string_view path, std::string_view reason) {
+namespace {
+
+// The window the note stands beside, and the hook that places it there, for the note's thread.
+thread_local std::optional<RECT> noteBeside;
+thread_local HHOOK notePlacer = nullptr;
+
+// The note's top-left corner: right of the window, or left of it where the screen has no room.
+POINT besideWindow(const RECT& window, const RECT& note) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const LONG width = note.right - note.left;
+    const LONG height = note.bottom - note.top;
+    LONG left = window.right;
+    if (left + width > work.right) {
+        left = window.left - width;
+    }
+    left = std::clamp(left, work.left, std::max(work.left, work.right - width));
+    const LONG top = std::clamp(window.top, work.top, std::max(work.top, work.bottom - height));
+    return POINT{left, top};
+}
+
+// Called as the message box is about to be activated, once it has its size.
+LRESULT CALLBACK placeNote(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && noteBeside) {
+        const auto box = reinterpret_cast<HWND>(wParam);
+        RECT note{};
+        GetWindowRect(box, &note);
+        const POINT at = besideWindow(*noteBeside, note);
+        SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        noteBeside.reset();
+    }
+    return CallNextHookEx(notePlacer, code, wParam, lParam);
+}
+
+}  // namespace
+
+void showSaveProblem(HWND beside, std::string_view path, std::string_view reason) {
     std::wstring note = text(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) + L"\n\n" +
                         text(IDS_SAVE_KEPT_IN_WINDOW);
+    std::optional<RECT> window;
+    RECT rect{};
+    if (IsWindowVisible(beside) != 0 && GetWindowRect(beside, &rect) != 0) {
+        window = rect;  // hidden in the tray: where the system puts it
+    }
     // A message box is modal to its own thread only: on one of its own it holds up nothing. It
     // ends with the process if the user never closes it.
-    std::thread{[note = std::move(note)] {
+    std::thread{[note = std::move(note), window] {
+        noteBeside = window;
+        notePlacer = SetWindowsHookExW(WH_CBT, placeNote, nullptr, GetCurrentThreadId());
         MessageBoxW(nullptr, note.c_str(), CAPTION, MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        if (notePlacer != nullptr) {
+            UnhookWindowsHookEx(notePlacer);
+        }
     }}.detach();
 }
 

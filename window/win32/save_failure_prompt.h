@@ -22,7 +22,7 @@ SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::str
 // The standard save dialog for another slot file; nothing when cancelled.
 std::optional<std::filesystem::path> askOtherSlotFile(HWND owner);
 // A save in the background failed: said in a message box of its own thread, so that the window
-// keeps answering while it is open.
-void showSaveProblem(std::string_view path, std::string_view reason);
+// keeps answering while it is open, beside the window rather than over its rows.
+void showSaveProblem(HWND beside, std::string_view path, std::string_view reason);
 
 }  // namespace harumo::win32
