@@ -6,10 +6,12 @@ import shutil
 import subprocess
 
 from desktop import START_TIMEOUT, wait_until
+import harumo_layout as layout
+from cases_reaching import give_keyboard
 from harumo_e2e import GREY, RED, check, write_slot_file
 
-ENGLISH = {"LANG": "en_US.UTF-8", "LANGUAGE": "en", "LC_ALL": "", "LC_MESSAGES": ""}
-JAPANESE = {"LANG": "ja_JP.UTF-8", "LANGUAGE": "ja", "LC_ALL": "", "LC_MESSAGES": ""}
+ENGLISH = {"LANG": "en_US.UTF-8", "LANGUAGE": "en"}
+JAPANESE = {"LANG": "ja_JP.UTF-8", "LANGUAGE": "ja"}
 
 SLOTS = {
     "K2": "CHello, world@[CRLF]second line",
@@ -198,3 +200,28 @@ def case_preview_tooltip(ctx):
         desktop.move(x + 300, y)
         wait_until(lambda: not tooltip_windows(desktop, harumo.process.pid, harumo.window),
                    "the tooltip to go")
+
+
+def copy_buttons_drawn(harumo):
+    """The colours of each row's copy button, frame inside and out: a focus rectangle shows."""
+    image = harumo.capture()
+    return [image.region(*layout.inside(layout.button("Command1", row), margin=2))
+            for row in range(20)]
+
+
+def case_focus_drawn_from_keyboard_only(ctx):
+    """A click neither takes the focus nor draws it; once the keyboard moves the focus, the
+    button that has it is drawn with a focus rectangle."""
+    with ctx.desktop(window_manager=True) as desktop:
+        harumo = ctx.start(desktop)
+        give_keyboard(desktop, harumo.window)
+        plain = copy_buttons_drawn(harumo)
+        check(all(drawn == {GREY} for drawn in plain), f"buttons before any key: {plain}")
+        harumo.click("Command1", 2)
+        harumo.settle()
+        check(copy_buttons_drawn(harumo) == plain, "a click drew a focus")
+        desktop.key("Down")  # from the first focus, row 1's copy button, to row 2's
+        drawn = wait_until(lambda: (lambda d: d if d != plain else None)(copy_buttons_drawn(harumo)),
+                           "the focus to be drawn")
+        focused = [row for row in range(20) if drawn[row] != {GREY}]
+        check(focused == [1], f"rows drawn with a focus: {focused}")

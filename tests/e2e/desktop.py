@@ -377,6 +377,10 @@ class Desktop:
                      "QT_QPA_PLATFORM", "SESSION_MANAGER"):
             self.env.pop(name, None)
         self.env["XDG_RUNTIME_DIR"] = self._private_dir("runtime")
+        # The programs speak English whatever the caller's language, unless a test asks.
+        for name in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
+            self.env.pop(name, None)
+        self.env["LANG"] = "C.UTF-8"
         self.x = X11(self.display_name)
         self.tray_host = None
         self.tray_process = None

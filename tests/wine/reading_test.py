@@ -1,6 +1,7 @@
 """What harumo.exe shows about its slots under Wine: a tooltip with the slot's preview when the
 pointer rests on a copy button, though the window is not the active one."""
 
+import time
 import unittest
 
 import wine_harumo as wh
@@ -21,6 +22,30 @@ class ReadingTest(wh.HarumoCase):
         self.assertTrue(height > 3 * 12 and width > 30, f"three lines of preview: {width}x{height}")
         self.desk.move(5, 5)
         wh.dt.wait_until(lambda: not set(self.other_windows()) - before, "the tooltip to go")
+
+    def copy_buttons_drawn(self):
+        """The colours inside each row's copy button, where a focus rectangle would show."""
+        image = self.harumo.client_image()
+        drawn = []
+        for row in range(20):
+            left, top, width, height = wh.layout.inside(self.harumo.place_of("Command1", row),
+                                                        margin=2)
+            drawn.append({image.pixel(left + i, top + j)
+                          for j in range(height) for i in range(width)})
+        return drawn
+
+    def test_2_focus_is_drawn_once_the_keyboard_moves_it(self):
+        left, top = self.harumo.client_origin()
+        self.harumo.click_at((left + 60, top - 8))  # the title bar: the window takes the keyboard
+        plain = self.copy_buttons_drawn()
+        self.assertTrue(all(len(drawn) == 1 for drawn in plain[3:]), plain)
+        time.sleep(0.5)  # the title bar's click, handled before any key
+        self.desk.key("Down", "Down", "Down", "Down")  # rows 1 to 5, past row 3's preview
+        drawn = wh.dt.wait_until(
+            lambda: (lambda d: d if d != plain else None)(self.copy_buttons_drawn()),
+            "the focus to be drawn")
+        changed = [row for row in range(20) if drawn[row] != plain[row]]
+        self.assertEqual(changed, [4], (plain[0], drawn[0], plain[4], drawn[4]))
 
 
 if __name__ == "__main__":

@@ -57,9 +57,6 @@ Result Form1::start(int showCommand) {
         return built;
     }
     nameControls();
-    // The focus is drawn once the keyboard is used, not for a window started with the mouse.
-    SendMessageW(form1_, WM_CHANGEUISTATE,
-                 MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     const UINT dpi = dpiOf(form1_);
     applyFont(dpi);
     placeControls(dpi);
@@ -379,7 +376,7 @@ void Form1::onCommand(WPARAM wParam) {
 void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
     const auto control = controlOf(static_cast<int>(item.CtlID));
     if (control) {
-        drawButton(item, rows_[static_cast<std::size_t>(control->row)].color);
+        drawButton(item, rows_[static_cast<std::size_t>(control->row)].color, focusCues_);
     }
 }
 
@@ -476,6 +473,9 @@ void Form1::onWalkKey(HWND from, WalkKey key) {
     if (!at) {
         return;
     }
+    // Not every system hands the cleared UI state on to an owner-drawn button (Wine does not),
+    // so the window keeps its own account of the keyboard's use.
+    focusCues_ = FocusCues::Shown;
     focus(nextFocus(window_.board(), *at, key));
     SendMessageW(form1_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }

@@ -21,6 +21,7 @@
 #include "window/win32/control_keys.h"
 #include "window/win32/gdi_object.h"
 #include "window/win32/owned_window.h"
+#include "window/win32/owner_drawn_button.h"
 #include "window/win32/single_instance.h"
 #include "window/win32/tray_record.h"
 #include "window/window_ui.h"
@@ -123,6 +124,7 @@ private:
     std::array<Row, SLOT_COUNT> rows_{};
     GdiObject<HFONT> font_;
     GdiObject<HBRUSH> background_;
+    FocusCues focusCues_ = FocusCues::Hidden;  // shown once the keyboard has moved the focus
     HWND tooltip_ = nullptr;
     std::wstring tipText_;  // what the tooltip shows now; it reads from here
     UINT taskbarCreated_ = 0;

@@ -52,7 +52,7 @@ void drawCaption(const DRAWITEMSTRUCT& item, RECT area, COLORREF backColor, bool
 
 }  // namespace
 
-void drawButton(const DRAWITEMSTRUCT& item, Colorref backColor) {
+void drawButton(const DRAWITEMSTRUCT& item, Colorref backColor, FocusCues cues) {
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     RECT area = item.rcItem;
@@ -64,8 +64,8 @@ void drawButton(const DRAWITEMSTRUCT& item, Colorref backColor) {
         OffsetRect(&area, 1, 1);
     }
     drawCaption(item, area, static_cast<COLORREF>(backColor), disabled);
-    // ODS_NOFOCUSRECT: the window's focus cues are hidden until the keyboard is used.
-    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0 &&
+        cues == FocusCues::Shown) {
         InflateRect(&area, -1, -1);
         DrawFocusRect(item.hDC, &area);
     }
