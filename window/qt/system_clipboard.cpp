@@ -142,7 +142,11 @@ Result putClipboardText(SlotBoard::SharedText utf8) {
 }
 
 ClipboardRead getClipboardText() {
-    if (X11ClipboardOwner* owner = x11Owner()) {
+    X11ClipboardReader* reader = x11Reader();
+    X11ClipboardOwner* owner = x11Owner();
+    // Asked of the X server, not of the owner's thread, which may not yet have heard that
+    // another program took the clipboard a moment ago.
+    if (reader != nullptr && owner != nullptr && reader->clipboardOwner() == owner->window()) {
         if (const SlotBoard::SharedText own = owner->ownText()) {
             return ClipboardRead{ClipboardRead::Outcome::Text, *own};
         }
@@ -151,7 +155,6 @@ ClipboardRead getClipboardText() {
     if (clipboard->ownsClipboard()) {
         return ownText(clipboard->mimeData());
     }
-    X11ClipboardReader* reader = x11Reader();
     if (reader == nullptr) {
         return readThroughQt();
     }

@@ -36,6 +36,7 @@ public:
     Result own(Text text);
     // The text on the clipboard while this owns it; null otherwise.
     Text ownText() const;
+    xcb_window_t window() const { return window_; }
 
 private:
     using Clock = std::chrono::steady_clock;

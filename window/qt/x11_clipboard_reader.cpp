@@ -137,6 +137,12 @@ ClipboardRead X11ClipboardReader::read(milliseconds limit, const WhileWaiting& w
     }
 }
 
+xcb_window_t X11ClipboardReader::clipboardOwner() {
+    const auto owner = owned(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+    return owner ? owner->owner : xcb_window_t{XCB_NONE};
+}
+
 xcb_timestamp_t X11ClipboardReader::serverTime() {
     // A requestor names the time of the click's moment; a zero-length change to a property of
     // its own window is how it learns the server's clock.

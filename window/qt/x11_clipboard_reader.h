@@ -30,6 +30,8 @@ public:
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
     ClipboardRead read(std::chrono::milliseconds limit, const WhileWaiting& whileWaiting);
+    // The window that holds the CLIPBOARD now, as the X server says; XCB_NONE for none.
+    xcb_window_t clipboardOwner();
 
 private:
     using Clock = std::chrono::steady_clock;
