@@ -1,6 +1,7 @@
 """What a paste does when no text arrives: the slot keeps its text and a bell rings, whatever
 the clipboard held instead; an empty text that does arrive empties the slot."""
 
+import ctypes
 import os
 import sys
 import time
@@ -19,6 +20,21 @@ def clipboard_owner(desktop, *args):
     wait_until(lambda: "ready" in desktop.output(process, "out"), f"the owner {args}")
     wait_until(lambda: desktop.clipboard_owner() not in (0, before), "the owner to take it")
     return process
+
+
+def cover_and_uncover(desktop, window):
+    """Maps a black window over window and takes it away again, as a passing window does: what
+    was covered is gone until window paints it anew."""
+    x = desktop.x
+    x.xlib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    left, top, width, height = desktop.geometry(window)
+    cover = x.xlib.XCreateSimpleWindow(x.display, x.root, left, top, width, height, 0, 0, 0)
+    x.xlib.XMapWindow(x.display, cover)
+    x.xlib.XSync(x.display, 0)
+    time.sleep(0.1)
+    x.xlib.XDestroyWindow(x.display, cover)
+    x.xlib.XSync(x.display, 0)
 
 
 def start_with_text(ctx, desktop, row, text):
@@ -67,8 +83,16 @@ def case_failed_paste_keeps_slot(ctx):
         harumo = start_with_text(ctx, desktop, 4, "keep me")
         for bells, failure in enumerate(failures, start=1):
             owner = clipboard_owner(desktop, *failure)
+            before = harumo.capture().region(0, 0, 40, 200)
             began = time.monotonic()
             harumo.click("ComP", 4)
+            if failure[0] == "stall":
+                # While it waits, the window paints what a passing window uncovered.
+                time.sleep(0.3)
+                cover_and_uncover(desktop, harumo.window)
+                wait_until(lambda: harumo.capture().region(0, 0, 40, 200) == before,
+                           "the window painted during the wait", timeout=2)
+                check(desktop.bells() < bells, "the paint came only after the wait")
             wait_until(lambda: desktop.bells() >= bells, f"the bell after {failure}", timeout=10)
             waited = time.monotonic() - began
             check(waited < 6.0, f"{failure[0]}: gave up after {waited:.1f} s")
