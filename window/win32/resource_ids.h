@@ -31,3 +31,6 @@
 #define IDS_SAVE_FILE_FILTER 205
 #define IDS_LOAD_NOT_READ 206
 #define IDS_LOAD_CHOICES 207
+// A second start whose running program does not answer.
+#define IDS_INSTANCE_NO_ANSWER 210
+#define IDS_INSTANCE_NO_ANSWER_MORE 211

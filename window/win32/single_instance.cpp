@@ -7,7 +7,9 @@
 #include "store/display_path.h"
 #include "store/win32_text.h"
 #include "window/instance_name.h"
+#include "window/win32/resource_ids.h"
 #include "window/win32/system_failure.h"
+#include "window/win32/ui_strings.h"
 #include "window/win32/window_classes.h"
 
 namespace harumo::win32 {
@@ -163,11 +165,11 @@ void SingleInstance::tellNoAnswer() const {
     if (path.starts_with(L"\\\\?\\") && !path.starts_with(L"\\\\?\\UNC\\")) {
         path.erase(0, 4);
     }
-    const std::wstring text =
-        L"ハルモはすでに " + path +
-        L" で動いていますが、応答しません。\n\n"
-        L"上書きを防ぐため、スロットを開かずに終了します。しばらく待ってから"
-        L"もう一度ハルモを起動するか、応答しないプログラムを終了してください。";
+    const UiLanguage language = userUiLanguage();
+    const HMODULE program = GetModuleHandleW(nullptr);
+    const std::wstring text = loadUiString(program, IDS_INSTANCE_NO_ANSWER, language) + L"\n\n" +
+                              path + L"\n\n" +
+                              loadUiString(program, IDS_INSTANCE_NO_ANSWER_MORE, language);
     MessageBoxW(nullptr, text.c_str(), L"ハルモ", MB_OK | MB_ICONWARNING);
 }
 
