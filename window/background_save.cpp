@@ -10,14 +10,15 @@ BackgroundSave::~BackgroundSave() {
     static_cast<void>(finish());
 }
 
-void BackgroundSave::start(SlotFile& file, SlotBoard snapshot, Finished finished) {
+void BackgroundSave::start(SlotFile& file, SlotBoard snapshot,
+                           std::optional<WindowPosition> position, Finished finished) {
     static_cast<void>(finish());
     outcome_.reset();
-    worker_ =
-        std::thread{[this, &file, board = std::move(snapshot), finished = std::move(finished)] {
+    worker_ = std::thread{
+        [this, &file, board = std::move(snapshot), position, finished = std::move(finished)] {
             // Nothing may leave a thread by an exception: it would end the program unsaved.
             try {
-                outcome_ = file.saveSlots(board);
+                outcome_ = file.saveSlots(board, position);
             } catch (const std::exception& error) {
                 outcome_ = Result::failure(std::string{"the save failed: "} + error.what());
             } catch (...) {

@@ -25,7 +25,8 @@ public:
     BackgroundSave& operator=(const BackgroundSave&) = delete;
     ~BackgroundSave();  // waits for a save still running
 
-    void start(SlotFile& file, SlotBoard snapshot, Finished finished);
+    void start(SlotFile& file, SlotBoard snapshot, std::optional<WindowPosition> position,
+               Finished finished);
     bool running() const { return worker_.joinable(); }
     // Waits for the save started last and hands back its outcome; nothing when none is running.
     std::optional<Result> finish();

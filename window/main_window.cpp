@@ -36,6 +36,16 @@ void MainWindow::onLoad() {
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         paintRow(n);
     }
+    placeWindow();
+}
+
+// Where the window was when it last closed, unless no screen shows that place any more.
+void MainWindow::placeWindow() {
+    const std::vector<ScreenRect> screens = ui_.screens();
+    if (const std::optional<WindowPosition> kept =
+            reachablePosition(file_.windowPosition(), ui_.windowWidth(), screens)) {
+        ui_.moveWindow(*kept);
+    }
 }
 
 // A file that exists but cannot be read is said now, while the user can still do something
@@ -113,7 +123,7 @@ AfterClose MainWindow::onCloseRequestWhileAsking(CloseOrigin origin) {
 }
 
 AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
-    Result saved = file_.saveSlots(board_);
+    Result saved = file_.saveSlots(board_, ui_.windowPosition());
     std::string path = displayPath(file_.path());
     for (;;) {
         if (saved.ok()) {
@@ -143,13 +153,13 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
         }
         switch (choice) {
             case SaveFailureChoice::TryAgain:
-                saved = file_.saveSlots(board_);
+                saved = file_.saveSlots(board_, ui_.windowPosition());
                 path = displayPath(file_.path());
                 continue;
             case SaveFailureChoice::SaveElsewhere:
                 if (other) {
                     SlotFile elsewhere{*other};
-                    saved = elsewhere.saveSlots(board_);
+                    saved = elsewhere.saveSlots(board_, ui_.windowPosition());
                     path = displayPath(*other);
                 }
                 continue;  // cancelled: the same question again
@@ -196,7 +206,7 @@ void MainWindow::onSaveTimer() {
 
 void MainWindow::startBackgroundSave() {
     // The copy shares the slots' texts; the save writes the board as it is now.
-    background_.start(file_, board_, [this] { ui_.postSaveFinished(); });
+    background_.start(file_, board_, ui_.windowPosition(), [this] { ui_.postSaveFinished(); });
 }
 
 void MainWindow::onSaveFinished() {

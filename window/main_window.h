@@ -60,6 +60,8 @@ public:
     void onLockClick(SlotIndex n);
     // Anything that changed the board: it is saved within about two seconds.
     void onBoardChanged() { saves_.onChange(); }
+    // The user moved the window: its place is saved with the slots, as soon.
+    void onWindowMoved() { saves_.onChange(); }
     void onCopyClick(SlotIndex n) { clipboard_.onCopyClick(n); }
     void onPasteClick(SlotIndex n) { clipboard_.onPasteClick(n); }
     void onButtonHover(ButtonKind kind) { hints_.onButtonHover(kind); }
@@ -81,6 +83,7 @@ private:
     enum class Question { None, Load, Save };
 
     void loadUntilSettled();
+    void placeWindow();
     AfterClose closeOnce(CloseOrigin origin);
     AfterClose saveUntilSettled(CloseOrigin origin);
     AfterClose onCloseRequestWhileAsking(CloseOrigin origin);

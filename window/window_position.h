@@ -3,15 +3,9 @@
 #include <optional>
 #include <span>
 
-namespace harumo {
+#include "store/slot_file.h"
 
-// Where the window's frame has its top-left corner on the virtual screen. Kept in the slot file
-// in pixels at 96 dots per inch; each toolkit converts from and to its own pixels.
-struct WindowPosition {
-    int left;
-    int top;
-    bool operator==(const WindowPosition&) const = default;
-};
+namespace harumo {
 
 struct ScreenRect {  // a screen's area for windows, in the same pixels as the position
     int left;

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/result.h"
 #include "store/slot_board.h"
+#include "window/window_position.h"
 
 namespace harumo {
 
@@ -68,6 +70,14 @@ public:
     virtual TrayIcon trayIconDocked() = 0;
     // Starts, or starts again, the one timer after which MainWindow::onTrayIconCheck() runs.
     virtual void startTrayIconCheck(std::chrono::milliseconds delay) = 0;
+
+    // Where the window's frame is, in pixels at 96 dots per inch on the virtual screen; nothing
+    // where the desktop does not say (Wayland).
+    virtual std::optional<WindowPosition> windowPosition() = 0;
+    virtual int windowWidth() = 0;  // of the frame, in the same pixels
+    // The screens' areas for windows now, in the same pixels.
+    virtual std::vector<ScreenRect> screens() = 0;
+    virtual void moveWindow(WindowPosition position) = 0;
 
     virtual void beep() = 0;
     virtual void runPendingEvents() = 0;  // one pass of the event queue

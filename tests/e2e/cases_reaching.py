@@ -122,3 +122,61 @@ def case_click_keeps_focus(ctx):
         check(harumo.row_colour(0) == GREY, "row 0 changed")
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
+
+
+def read_window_section(path):
+    """The [WINDOW] section of a slot file as {key: value}."""
+    values, section = {}, None
+    with open(path, "rb") as file:
+        for raw in file.read().decode("utf-8").splitlines():
+            if raw.startswith("["):
+                section = raw.strip("[]")
+            elif section == "WINDOW" and "=" in raw:
+                key, value = raw.split("=", 1)
+                values[key] = value
+    return values
+
+
+def frame_origin(desktop, window):
+    x, y, _, _ = desktop.geometry(desktop.frame(window))
+    return x, y
+
+
+def case_position_kept(ctx):
+    """The window comes back from the tray where the user put it, opens there at the next start,
+    and opens at the default place when the kept one is on no screen any more."""
+    with ctx.desktop(window_manager=True) as desktop:
+        folder = ctx.folder("program")
+        harumo = ctx.start(desktop, folder)
+        default = frame_origin(desktop, harumo.window)
+        desktop._xdotool("windowmove", harumo.window, 301, 207)
+        put = wait_until(lambda: frame_origin(desktop, harumo.window) != default and
+                         frame_origin(desktop, harumo.window), "the window to move")
+        for trip in range(2):
+            _, x, y, width, height = hide_into_tray(harumo, desktop)
+            desktop.pointer_rest(x + width // 2, y + height // 2)
+            wait_until(lambda: desktop.viewable(harumo.window), "the window back")
+            wait_until(lambda: frame_origin(desktop, harumo.window) == put,
+                       f"the window back at {put}, trip {trip}, not "
+                       f"{frame_origin(desktop, harumo.window)}")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        kept = read_window_section(harumo.slot_file)
+        check(kept == {"Left": str(put[0]), "Top": str(put[1])}, f"[WINDOW] {kept}")
+
+        harumo = ctx.start(desktop, folder)
+        wait_until(lambda: frame_origin(desktop, harumo.window) == put,
+                   f"the window to open at {put}, not {frame_origin(desktop, harumo.window)}")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+
+        # A monitor that has gone: the kept place is beyond every screen.
+        with open(harumo.slot_file, "rb") as file:
+            text = file.read().replace(f"Left={put[0]}".encode(), b"Left=4000")
+        with open(harumo.slot_file, "wb") as file:
+            file.write(text)
+        harumo = ctx.start(desktop, folder)
+        wait_until(lambda: frame_origin(desktop, harumo.window) == default,
+                   f"the default place {default}, not {frame_origin(desktop, harumo.window)}")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")

@@ -36,9 +36,12 @@ def check(condition, message):
 def read_slot_file(path):
     """The DATA section of a slot file as {key: value}, in the file's order."""
     values = {}
+    section = "DATA"  # a file written by hand may begin with the keys
     with open(path, "rb") as file:
         for raw in file.read().decode("utf-8").splitlines():
-            if "=" in raw and not raw.startswith("["):
+            if raw.startswith("["):
+                section = raw.strip("[]")
+            elif "=" in raw and section == "DATA":
                 key, value = raw.split("=", 1)
                 values[key] = value
     return values

@@ -111,6 +111,15 @@ public:
         trayIconChecks.push_back(delay);
         calls.push_back("tray icon check timer");
     }
+    std::optional<WindowPosition> position;  // where the window is; nothing: not known
+    std::vector<ScreenRect> screenAreas{{0, 0, 1920, 1080}};
+    std::optional<WindowPosition> windowPosition() override { return position; }
+    int windowWidth() override { return 189; }
+    std::vector<ScreenRect> screens() override { return screenAreas; }
+    void moveWindow(WindowPosition to) override {
+        position = to;
+        calls.push_back("move " + std::to_string(to.left) + "," + std::to_string(to.top));
+    }
     void beep() override {
         ++beeps;
         calls.push_back("beep");

@@ -74,7 +74,8 @@ class ClipboardTest(wh.HarumoCase):
         self.assertEqual(lines[1], b"K0=R" + JAPANESE.encode("cp932"))
         self.assertEqual(lines[2], b"K1=C" + OUTSIDE_932.encode())
         self.assertEqual(lines[3], b"K2=Cfirst line@[CRLF]second line")
-        self.assertEqual(lines[4:], [f"K{n}=C".encode() for n in range(3, 20)] + [b""])
+        self.assertEqual(lines[4:21], [f"K{n}=C".encode() for n in range(3, 20)])
+        self.assertEqual(lines[21], b"[WINDOW]")  # the window's place follows
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@ keyboard alone walks the rows, presses buttons, types a tab with Ctrl+Tab and hi
 with Escape."""
 
 import os
+import re
+import subprocess
 import unittest
 
 import wine_harumo as wh
@@ -82,6 +84,47 @@ class ReachingTest(wh.HarumoCase):
         lines = self.harumo.read_slot_file().decode("cp932").split("\r\n")
         for line in ("K2=Cnew text", "K3=R", "K6=R", "K5=Rlocked", "K0=Cfirst"):
             self.assertIn(line, lines)
+
+
+
+def kept_position(slot_file):
+    with open(slot_file, "rb") as file:
+        text = file.read().decode("cp932")
+    section = text.split("[WINDOW]", 1)[1] if "[WINDOW]" in text else ""
+    found = dict(re.findall(r"^(Left|Top)=(-?\d+)\r?$", section, re.M))
+    return (int(found["Left"]), int(found["Top"])) if len(found) == 2 else None
+
+
+class PositionTest(wh.HarumoCase):
+    """The window opens where it was, a drag of its title bar is saved soon after, and the close
+    keeps the place; the slots stay as they were."""
+    date_ini = "[DATA]\r\nK0=Ckept\r\n[WINDOW]\r\nLeft=250\r\nTop=150\r\n".encode("cp932")
+
+    def origin(self):
+        x, y, _, _ = self.desk.geometry(self.harumo.window)
+        return x, y
+
+    def test_1_opens_where_it_was(self):
+        self.assertEqual(self.origin(), (250, 150))
+
+    def test_2_a_drag_of_the_title_bar_is_saved_soon(self):
+        left, top = self.harumo.client_origin()
+        start = (left + 60, top - 8)
+        self.harumo.desk.pointer_rest(*start, steps=1)
+        env = self.desk.env
+        subprocess.run(["xdotool", "mousedown", "1"], env=env, check=True)
+        for step in range(1, 11):
+            self.desk.move(start[0] + 10 * step, start[1] + 5 * step)
+        subprocess.run(["xdotool", "mouseup", "1"], env=env, check=True)
+        wh.dt.wait_until(lambda: self.origin() == (350, 200), "the window dragged")
+        wh.dt.wait_until(lambda: os.path.exists(self.harumo.slot_file) and
+                         kept_position(self.harumo.slot_file) == (350, 200),
+                         "the new place saved", timeout=10)
+
+    def test_9_close_keeps_the_place_and_the_slots(self):
+        self.assertEqual(self.harumo.close_and_wait(), 0)
+        self.assertEqual(kept_position(self.harumo.slot_file), (350, 200))
+        self.assertIn(b"K0=Ckept\r\n", self.harumo.read_slot_file())
 
 
 if __name__ == "__main__":

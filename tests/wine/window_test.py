@@ -104,7 +104,10 @@ class WindowTest(wh.HarumoCase):
         # Keys the file had stay where they were; the missing ones follow, in order.
         expected = ["[DATA]", "K0=Cハルモ", "K1=Rabc@[CRLF]def", "K2=Gx", "K4=Cリナックスから",
                     "K3=C", "K5=R"] + [f"K{n}=C" for n in range(6, 20)]
-        self.assertEqual(saved, ("\r\n".join(expected) + "\r\n").encode("cp932"))
+        data = ("\r\n".join(expected) + "\r\n").encode("cp932")
+        self.assertEqual(saved[:len(data)], data)
+        # The window's place follows in a section of its own.
+        self.assertRegex(saved[len(data):], rb"^\[WINDOW\]\r\nLeft=-?\d+\r\nTop=-?\d+\r\n$")
 
 
 if __name__ == "__main__":

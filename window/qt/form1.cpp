@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
@@ -344,6 +345,7 @@ void Form1::hideWindow() {
     if (isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }
+    hiddenAt_ = pos();
     hide();
 }
 
@@ -351,7 +353,42 @@ void Form1::showWindow() {
     // A window hidden from the minimised state would otherwise come back minimised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     leaveOutOfTaskbar(*this);
+    // A window manager places a window that is mapped again as if it were new, unless the window
+    // says where it wants to be.
+    // Qt skips a move to where it thinks the window already is, so the place is given to the
+    // native window itself.
+    if (const std::optional<QPoint> at = std::exchange(hiddenAt_, std::nullopt)) {
+        move(*at);
+        if (QWindow* handle = windowHandle()) {
+            handle->setFramePosition(*at);
+        }
+    }
     show();
+}
+
+std::optional<WindowPosition> Form1::windowPosition() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return std::nullopt;  // a Wayland client is not told where its window is
+    }
+    const QPoint at = hiddenAt_ ? *hiddenAt_ : pos();
+    return WindowPosition{at.x(), at.y()};
+}
+
+int Form1::windowWidth() {
+    return frameGeometry().width();
+}
+
+std::vector<ScreenRect> Form1::screens() {
+    std::vector<ScreenRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back(ScreenRect{area.x(), area.y(), area.width(), area.height()});
+    }
+    return areas;
+}
+
+void Form1::moveWindow(WindowPosition position) {
+    move(position.left, position.top);
 }
 
 void Form1::raiseWindow() {

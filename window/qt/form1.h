@@ -57,6 +57,10 @@ public:
     void removeTrayIcon() override;
     TrayIcon trayIconDocked() override;
     void startTrayIconCheck(std::chrono::milliseconds delay) override;
+    std::optional<WindowPosition> windowPosition() override;
+    int windowWidth() override;
+    std::vector<ScreenRect> screens() override;
+    void moveWindow(WindowPosition position) override;
     void beep() override;
     void runPendingEvents() override;
     LoadFailureChoice askAfterFailedLoad(std::string_view path, std::string_view reason) override;
@@ -104,6 +108,7 @@ private:
     KeyboardFocus* keyboard_ = nullptr;
     TrayHostWatch* trayHosts_ = nullptr;
     QTimer* trayIconCheck_ = nullptr;
+    std::optional<QPoint> hiddenAt_;  // where the window was when it went into the tray
     bool displayGone_ = false;
 };
 

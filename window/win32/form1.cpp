@@ -276,6 +276,9 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETCURSOR:
             onSetCursor(reinterpret_cast<HWND>(wParam), HIWORD(lParam));
             break;
+        case WM_EXITSIZEMOVE:
+            window_.onWindowMoved();  // the user let go of the title bar
+            return 0;
         case WM_MOUSEACTIVATE:
             return onMouseActivate(lParam);
         case WM_ACTIVATE:

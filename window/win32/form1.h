@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/result.h"
 #include "store/slot_board.h"
@@ -55,6 +56,10 @@ public:
     void removeTrayIcon() override;
     TrayIcon trayIconDocked() override;
     void startTrayIconCheck(std::chrono::milliseconds delay) override;
+    std::optional<WindowPosition> windowPosition() override;
+    int windowWidth() override;
+    std::vector<ScreenRect> screens() override;
+    void moveWindow(WindowPosition position) override;
     void beep() override;
     void runPendingEvents() override;
     LoadFailureChoice askAfterFailedLoad(std::string_view path, std::string_view reason) override;

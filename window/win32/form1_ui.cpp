@@ -11,6 +11,7 @@
 #include "window/clipboard_exchange.h"
 #include "window/win32/clipboard.h"
 #include "window/win32/clipboard_worker.h"
+#include "window/win32/dpi.h"
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
 #include "window/win32/save_failure_prompt.h"
@@ -116,6 +117,58 @@ TrayIcon Form1::trayIconDocked() {
 
 void Form1::startTrayIconCheck(std::chrono::milliseconds delay) {
     SetTimer(form1_, TRAY_ICON_CHECK_TIMER_ID, static_cast<UINT>(delay.count()), nullptr);
+}
+
+// The slot file keeps positions in pixels at 96 dots per inch; the window's own DPI converts them.
+std::optional<WindowPosition> Form1::windowPosition() {
+    RECT outer{};
+    if (GetWindowRect(form1_, &outer) == 0) {
+        return std::nullopt;
+    }
+    const int dpi = static_cast<int>(dpiOf(form1_));
+    return WindowPosition{MulDiv(outer.left, BASE_DPI, dpi), MulDiv(outer.top, BASE_DPI, dpi)};
+}
+
+int Form1::windowWidth() {
+    RECT outer{};
+    GetWindowRect(form1_, &outer);
+    return MulDiv(outer.right - outer.left, BASE_DPI, static_cast<int>(dpiOf(form1_)));
+}
+
+namespace {
+
+struct ScreenList {
+    std::vector<ScreenRect> areas;
+    int dpi;
+};
+
+BOOL CALLBACK addScreen(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    auto& screens = *reinterpret_cast<ScreenList*>(list);
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(monitor, &info) != 0) {
+        const RECT& work = info.rcWork;
+        const auto at96 = [&screens](int pixels) { return MulDiv(pixels, BASE_DPI, screens.dpi); };
+        screens.areas.push_back(ScreenRect{at96(work.left), at96(work.top),
+                                           at96(work.right - work.left),
+                                           at96(work.bottom - work.top)});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<ScreenRect> Form1::screens() {
+    ScreenList list{{}, static_cast<int>(dpiOf(form1_))};
+    EnumDisplayMonitors(nullptr, nullptr, &addScreen, reinterpret_cast<LPARAM>(&list));
+    return list.areas;
+}
+
+void Form1::moveWindow(WindowPosition position) {
+    const int dpi = static_cast<int>(dpiOf(form1_));
+    SetWindowPos(form1_, nullptr, MulDiv(position.left, dpi, BASE_DPI),
+                 MulDiv(position.top, dpi, BASE_DPI), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form1::beep() {
