@@ -7,7 +7,7 @@ import subprocess
 
 from desktop import START_TIMEOUT, wait_until
 import harumo_layout as layout
-from cases_reaching import give_keyboard
+from cases_reaching import focused_window, give_keyboard, start_other_program
 from harumo_e2e import GREY, RED, check, write_slot_file
 
 ENGLISH = {"LANG": "en_US.UTF-8", "LANGUAGE": "en"}
@@ -176,17 +176,18 @@ def case_reading_japanese(ctx):
 
 
 def tooltip_windows(desktop, pid, main):
-    return [w for w in desktop.find_windows(pid=pid) if w != main]
+    return [w for w in desktop.find_windows(pid=pid) if w not in (main, desktop.frame(main))]
 
 
 def case_preview_tooltip(ctx):
     """Resting the pointer on a copy button shows the slot's preview in a tooltip after a delay,
-    though the window is not the active one; leaving the button takes it away."""
-    with ctx.desktop() as desktop:
+    while another program is the active one; leaving the button takes it away."""
+    with ctx.desktop(window_manager=True) as desktop:
         folder = ctx.folder("program")
         write_slot_file(os.path.join(folder, "date.ini"), {"K1": "Cfirst@[CRLF]second@[CRLF]third"})
         harumo = ctx.start(desktop, folder, extra_env=ENGLISH)
-        check(harumo.row_colour(1) == GREY, "row 1 is grey")
+        _, other = start_other_program(desktop)
+        check(focused_window(desktop)[1] == other, "the other program is active")
         x, y = harumo.at(harumo.place("Command1", 1))
         desktop.pointer_rest(x, y)
         tips = wait_until(lambda: tooltip_windows(desktop, harumo.process.pid, harumo.window),
