@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "store/line_breaks.h"
 #include "store/slot_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -216,6 +217,21 @@ void BM_SlotLabelOf10MB(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(slotLabel(text));
 }
+
+// The line search over a slot of short lines, alone: every line costs one search.
+void BM_EncodeLineBreaksOf10MB(benchmark::State& state) {
+    const std::string text = slotText(0);
+    std::string stored;
+    for (auto _ : state) {
+        stored.clear();
+        appendEncodedLineBreaks(stored, text);
+        benchmark::DoNotOptimize(stored);
+    }
+}
+BENCHMARK(BM_EncodeLineBreaksOf10MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_SlotLabelOf20Bytes(benchmark::State& state) {
     const std::string text(20, 'a');
