@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "store/line_breaks.h"
 #include "store/slot_file.h"
+#include "store/utf8.h"
 
 namespace harumo {
 namespace {
@@ -38,6 +41,46 @@ TEST(LineBreaksTest, MarksTypedIntoATextComeBackAsBreaks) {
     EXPECT_EQ(decodeLineBreaks("@[crlf] @[CRLF @ @[] @[LF"), "@[crlf] @[CRLF @ @[] @[LF")
         << "only exact upper-case marks are breaks";
     EXPECT_EQ(decodeLineBreaks("@@[CRLF]]"), "@\r\n]");
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string stored;
+    std::optional<std::string> text;  // none: not UTF-8, for the narrow code page to read
+};
+
+// The load's single pass over a value, with each case also moved across the eight-byte steps of
+// its fast path: what it finds must not depend on where in a step it falls.
+TEST(LineBreaksTest, DecodingAndTheUtf8CheckGoTogetherWhereverTheBytesFall) {
+    using namespace std::string_literals;
+    const DecodeCase cases[] = {
+        {"marks", "a@[CRLF]b@[LF]c@[CR]d@[x", "a\r\nb\nc\rd@[x"},
+        {"japanese", "\xE3\x83\x8F\xE3\x83\xAB", "\xE3\x83\x8F\xE3\x83\xAB"},
+        {"two and four bytes", "\xC3\xA9\xF0\x9F\x98\x80", "\xC3\xA9\xF0\x9F\x98\x80"},
+        {"shift_jis", "\x83\x6e\x83\x8b", std::nullopt},
+        {"a cut sequence at the end", "ab\xE3\x83", std::nullopt},
+        {"a surrogate", "\xED\xA0\x80", std::nullopt},
+        {"an overlong form", "\xC0\xAF", std::nullopt},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
+        {"the text ends at a nul", "ab\0cd@[CRLF]"s, "ab"},
+        {"after a nul the bytes still decide", "ab\0\x83\x6e"s, std::nullopt},
+    };
+    for (const DecodeCase& c : cases) {
+        for (std::size_t shift = 0; shift < 9; ++shift) {
+            SCOPED_TRACE(std::string{c.name} + ", shifted by " + std::to_string(shift));
+            const std::string padding(shift, 'p');
+            std::string text = "kept";
+            const bool valid = appendDecodedUtf8(text, padding + c.stored + padding);
+            EXPECT_EQ(valid, c.text.has_value());
+            if (!c.text) {
+                EXPECT_EQ(text, "kept");
+            } else if (c.stored.find('\0') != std::string::npos) {
+                EXPECT_EQ(text, "kept" + padding + *c.text);
+            } else {
+                EXPECT_EQ(text, "kept" + padding + *c.text + padding);
+            }
+        }
+    }
 }
 
 }  // namespace
