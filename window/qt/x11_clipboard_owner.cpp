@@ -22,8 +22,10 @@ ReplyPtr<Reply> owned(Reply* reply) {
     return ReplyPtr<Reply>{reply, &std::free};
 }
 
-// Big pieces mean few round trips with the requestor; the X server's request limit bounds them.
-constexpr std::uint32_t PIECE_CAP = 4 * 1024 * 1024;
+// Pieces of a megabyte: a few dozen round trips for a large text, each piece small enough for a
+// requestor to take in without growing its buffer by much (measured: pieces of 16 MB made a 50 MB
+// read half again as slow). The X server's request limit bounds them as well.
+constexpr std::uint32_t PIECE_CAP = 1024 * 1024;
 constexpr std::uint32_t REQUEST_OVERHEAD = 64;
 // A requestor that stops taking pieces for this long has gone; its transfer is dropped.
 constexpr std::chrono::seconds TRANSFER_ABANDONED{30};
