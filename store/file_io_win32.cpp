@@ -16,10 +16,10 @@ namespace harumo {
 
 namespace {
 
-// What a replaced file keeps. Read-only is refused before a save; a folder or a link is never
-// what the temporary becomes.
-constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// What a replaced file keeps. Read-only is refused before a save. The archive bit is set, as on
+// every file that changed, so that a backup takes the new slots.
+constexpr DWORD KEPT_ATTRIBUTES =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 std::string describe(std::string_view what, const std::filesystem::path& path, DWORD error) {
     return std::string{what} + " " + displayPath(path) + ": " + win32::systemErrorText(error);
@@ -110,8 +110,18 @@ std::optional<std::filesystem::path> finalPath(const std::filesystem::path& path
     }
 }
 
-bool isLink(DWORD attributes) {
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+// The file a save replaces, through every link on the way; nothing for a link that cannot be
+// followed (its target is not there). The name is asked of every file, not only of those that
+// say they are links: under Wine a link of the host system looks like a plain file.
+std::optional<std::filesystem::path> resolved(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return path;  // nothing there yet
+    if (std::optional<std::filesystem::path> followed = finalPath(path))
+        return followed;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return std::nullopt;
+    return path;  // a file system that cannot name its files: the path is the file
 }
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
@@ -187,8 +197,13 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
         const std::span<char> room = pieces.room();
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 30));
         DWORD got = 0;
-        if (!ReadFile(file.get(), room.data(), chunk, &got, nullptr))
-            return {FileRead::Outcome::Failed, {}, describe("cannot read", path, GetLastError())};
+        if (!ReadFile(file.get(), room.data(), chunk, &got, nullptr)) {
+            const DWORD error = GetLastError();
+            return {FileRead::Outcome::Failed,
+                    {},
+                    describe("cannot read", path, error),
+                    transientError(error)};
+        }
         if (got == 0)
             return read;
         pieces.filled(got);
@@ -196,9 +211,7 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
 }
 
 std::filesystem::path saveTarget(const std::filesystem::path& path) {
-    if (!isLink(GetFileAttributesW(path.c_str())))
-        return path;
-    return finalPath(path).value_or(path);
+    return resolved(path).value_or(path);
 }
 
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -211,15 +224,12 @@ Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
 
 // MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
 Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce) {
-    std::filesystem::path target = path;
-    if (isLink(GetFileAttributesW(path.c_str()))) {
-        const std::optional<std::filesystem::path> followed = finalPath(path);
-        // Replacing the link itself would cut the file off from where the user keeps it.
-        if (!followed) {
-            return Result::failure(describe("cannot follow the link", path, GetLastError()));
-        }
-        target = *followed;
+    const std::optional<std::filesystem::path> followed = resolved(path);
+    // Replacing the link itself would cut the file off from where the user keeps it.
+    if (!followed) {
+        return Result::failure(describe("cannot follow the link", path, GetLastError()));
     }
+    const std::filesystem::path& target = *followed;
     const DWORD old = GetFileAttributesW(target.c_str());
     const bool hadFile = old != INVALID_FILE_ATTRIBUTES;
     // The rename would replace even a read-only file; writing in place would not.

@@ -1,0 +1,134 @@
+"""harumo.exe and its slot file under Wine: what killed saves left is cleared at start, a
+program folder the user cannot write sends the slots to %APPDATA%\\harumo, a date.ini that
+another program holds for a moment at start is read once it lets go, and a link of the host
+system is written through."""
+
+import glob
+import os
+import subprocess
+import time
+
+import wine_harumo as wh
+
+ENDED = 4000000  # a process number Wine never gives out
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def slot_values(data):
+    values = {}
+    for line in data.decode("utf-8").splitlines():
+        if "=" in line and not line.startswith("["):
+            key, value = line.split("=", 1)
+            values[key] = value
+    return values
+
+
+def data_file(values):
+    return ("[DATA]\r\n" + "".join(f"{k}={v}\r\n" for k, v in values.items())).encode()
+
+
+class StaleTemporariesTest(wh.HarumoCase):
+    date_ini = data_file({"K0": "Rkept"})
+    stale = [f"date.ini.tmp-{ENDED}-0a1b2c3d", f"date.ini.tmp-{ENDED}-3"]
+    kept = [f"date.ini.tmp-{ENDED}-notours", "date.ini.tmp-notes", "date.ini.bak"]
+
+    @classmethod
+    def prepare(cls, harumo):
+        for name in cls.stale + cls.kept:
+            with open(os.path.join(harumo.folder, name), "wb") as file:
+                file.write(b"x" * 100_000)
+
+    def test_leftovers_of_ended_saves_are_gone_and_nothing_else(self):
+        left = set(os.listdir(self.harumo.folder))
+        self.assertEqual(left & set(self.stale), set())
+        self.assertLessEqual(set(self.kept), left)
+        self.assertEqual(self.harumo.row_colours(0), [wh.RED] * 3)
+
+
+class ProgramFilesTest(wh.HarumoCase):
+    """The exe in a folder this user cannot write, as under Program Files."""
+
+    @classmethod
+    def prepare(cls, harumo):
+        os.chmod(harumo.folder, 0o555)
+        if os.getuid() == 0:  # root writes anywhere, unless the folder is immutable
+            subprocess.run(["chattr", "+i", harumo.folder], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        if os.getuid() == 0:
+            subprocess.run(["chattr", "-i", cls.harumo.folder], check=False)
+        os.chmod(cls.harumo.folder, 0o755)
+        super().tearDownClass()
+
+    def test_slots_go_to_the_users_application_data(self):
+        self.harumo.click("ComC", 0)
+        wh.dt.wait_until(lambda: self.harumo.row_colours(0) == [wh.RED] * 3, "row 0 red")
+        self.assertEqual(self.harumo.close_and_wait(), 0)
+        self.assertEqual(os.listdir(self.harumo.folder), ["harumo.exe"])
+        found = glob.glob(os.path.join(self.harumo.prefix, "drive_c", "users", "*", "AppData",
+                                       "Roaming", "harumo", "date.ini"))
+        self.assertEqual(len(found), 1, found)
+        with open(found[0], "rb") as file:
+            self.assertEqual(slot_values(file.read()).get("K0"), "R")
+
+
+class HeldAtStartTest(wh.HarumoCase):
+    """Another program has date.ini open, sharing nothing, when harumo starts, and lets go of it
+    a moment after harumo first tries to read it."""
+
+    date_ini = data_file({"K0": "Rheld"})
+    holder = None
+
+    @classmethod
+    def prepare(cls, harumo):
+        # The start removes this first, just before it reads date.ini: a sign the read is near.
+        cls.sign = os.path.join(harumo.folder, f"date.ini.tmp-{ENDED}-5")
+        with open(cls.sign, "wb") as file:
+            file.write(b"x")
+        program = os.path.join(wh._options.build, "tests", "wine", "file_holder.exe")
+        cls.holder = harumo.start_in_prefix([program, windows_path(harumo.slot_file), "60000"],
+                                            "file_holder")
+        wh.dt.wait_until(lambda: "held" in harumo.desk.output(cls.holder, "out"),
+                         "the other program to hold date.ini", timeout=wh.STARTUP_TIMEOUT)
+
+    @classmethod
+    def at_start(cls, harumo):
+        wh.dt.wait_until(lambda: not os.path.exists(cls.sign), "the start to reach the slot file",
+                         timeout=wh.STARTUP_TIMEOUT)
+        time.sleep(0.7)
+        cls.holder.kill()  # its end lets go of the file, as closing it would
+        cls.holder.wait()
+
+    def test_the_slots_are_read_once_the_other_program_lets_go(self):
+        self.assertEqual(self.harumo.row_colours(0), [wh.RED] * 3)
+        self.assertEqual(self.harumo.close_and_wait(), 0)
+        self.assertEqual(slot_values(self.harumo.read_slot_file()).get("K0"), "Rheld")
+
+
+class HostLinkTest(wh.HarumoCase):
+    """date.ini is a link of the host system to a file beside it."""
+
+    @classmethod
+    def prepare(cls, harumo):
+        cls.real = os.path.join(harumo.folder, "real.ini")
+        with open(cls.real, "wb") as file:
+            file.write(data_file({"K0": "Rlinked"}))
+        os.symlink("real.ini", harumo.slot_file)
+
+    def test_a_save_writes_the_file_the_link_leads_to(self):
+        self.assertEqual(self.harumo.row_colours(0), [wh.RED] * 3)
+        self.harumo.click("ComC", 1)
+        wh.dt.wait_until(lambda: self.harumo.row_colours(1) == [wh.RED] * 3, "row 1 red")
+        self.assertEqual(self.harumo.close_and_wait(), 0)
+        self.assertTrue(os.path.islink(self.harumo.slot_file))
+        with open(self.real, "rb") as file:
+            values = slot_values(file.read())
+        self.assertEqual((values.get("K0"), values.get("K1")), ("Rlinked", "R"))
+
+
+if __name__ == "__main__":
+    wh.main()
