@@ -216,8 +216,13 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
         const ssize_t got = ::read(fd.get(), room.data(), room.size());
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
-            return {FileRead::Outcome::Failed, {}, describe("cannot read", path, errno)};
+        if (got < 0) {
+            const int error = errno;
+            return {FileRead::Outcome::Failed,
+                    {},
+                    describe("cannot read", path, error),
+                    transientError(error)};
+        }
         if (got == 0)
             return read;
         pieces.filled(static_cast<std::size_t>(got));
