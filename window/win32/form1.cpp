@@ -32,6 +32,15 @@ HICON programIcon(HINSTANCE instance) {
     return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+// The title bar's and the tray's size: 16 pixels at 100 %, 24 at 150 %, which have drawings of
+// their own, where a 32-pixel picture shrunk by the system blurs. Shared: the system frees it.
+HICON smallProgramIcon(HINSTANCE instance, HICON fallback) {
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    auto* icon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(HARUMO_ICON_ID), IMAGE_ICON, size, size, LR_SHARED));
+    return icon != nullptr ? icon : fallback;
+}
+
 }  // namespace
 
 Form1::Form1(HINSTANCE instance, SlotFile file)
@@ -46,6 +55,7 @@ Result Form1::start(int showCommand) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     icon_ = programIcon(instance_);
+    smallIcon_ = smallProgramIcon(instance_, icon_);
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     if (Result registered = registerWindowClasses(instance_, &Form1::wndProc, icon_); !registered) {
         return registered;
@@ -53,6 +63,7 @@ Result Form1::start(int showCommand) {
     if (Result created = createForm1(); !created) {
         return created;
     }
+    SendMessageW(form1_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     if (Result built = buildControls(); !built) {
         return built;
     }

@@ -123,6 +123,7 @@ private:
 
     HINSTANCE instance_;
     HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;                      // the title bar's and the tray's
     std::atomic<HWND> saveFinishedTarget_{nullptr};  // read by the thread of a background save
     HWND command2_ = nullptr;
     HWND text2_ = nullptr;

@@ -103,7 +103,7 @@ void Form1::raiseWindow() {
 }
 
 TrayIcon Form1::showTrayIcon() {
-    return tray_.add(form1_, icon_);
+    return tray_.add(form1_, smallIcon_);
 }
 
 void Form1::removeTrayIcon() {
