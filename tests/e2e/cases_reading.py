@@ -226,3 +226,29 @@ def case_focus_drawn_from_keyboard_only(ctx):
                            "the focus to be drawn")
         focused = [row for row in range(20) if drawn[row] != {GREY}]
         check(focused == [1], f"rows drawn with a focus: {focused}")
+
+
+def caption_columns(image, row):
+    """The leftmost and rightmost columns of the copy button's caption, within the button."""
+    left, top, width, height = layout.inside(layout.button("Command1", row))
+    back = image.pixel(left, top)
+    columns = [x for x in range(width)
+               if any(image.pixel(left + x, top + y) != back for y in range(height))]
+    return (columns[0], width - 1 - columns[-1]) if columns else None
+
+
+def case_captions_centred_long_or_short(ctx):
+    """A caption that fits and one that does not are both centred; the one that does not ends in
+    an ellipsis instead of running into the button's edge."""
+    wide = "\u3042" * 15  # fifteen wide characters: more than the button holds
+    with ctx.desktop() as desktop:
+        folder = ctx.folder("program")
+        write_slot_file(os.path.join(folder, "date.ini"), {"K0": "Cab", "K1": "C" + wide})
+        harumo = ctx.start(desktop, folder)
+        image = harumo.capture()
+        for row in (0, 1):
+            margins = caption_columns(image, row)
+            check(margins is not None, f"row {row} has a caption")
+            check(abs(margins[0] - margins[1]) <= 2, f"row {row}'s caption is off centre: {margins}")
+        long_margins = caption_columns(image, 1)
+        check(min(long_margins) >= 2, f"the long caption reaches the edge: {long_margins}")
