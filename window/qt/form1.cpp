@@ -15,6 +15,7 @@
 
 #include "window/layout.h"
 #include "window/qt/accessible_roles.h"
+#include "window/qt/caret_rest.h"
 #include "window/qt/flat_button.h"
 #include "window/qt/focus_offers.h"
 #include "window/qt/keyboard_focus.h"
@@ -125,6 +126,7 @@ void Form1::createKeyboardFocus() {
         keyboard_->addButton(row.comP(), {FocusKind::ComP, n});
     }
     keyboard_->addScratchBox(*text2_);
+    caretRest_ = new CaretRest{this};
     // A press in the scratch box is where the user asks for the keyboard, and so is a click on
     // the title bar, which the window manager turns into an offer of the focus. A click on a
     // button, which it offers the focus for as well, keeps it where it was.
@@ -251,6 +253,7 @@ void Form1::changeEvent(QEvent* event) {
         if (isActiveWindow()) {
             QPlainTextEdit& editor = text2_->editor();
             keyboard_->addScratchEditor(editor);
+            caretRest_->watch(editor);
             editor.viewport()->installEventFilter(this);
         }
         // Once the user has gone on to another program, clicks on the buttons leave the focus

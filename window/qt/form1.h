@@ -17,6 +17,7 @@ class QWindowStateChangeEvent;
 namespace harumo::qt {
 
 class FlatButton;
+class CaretRest;
 class KeyboardFocus;
 class SaveProblemNote;
 class ScratchBox;
@@ -106,6 +107,7 @@ private:
     QPointer<QDialog> question_;  // the one asking now, if any
     SaveProblemNote* saveProblem_ = nullptr;
     KeyboardFocus* keyboard_ = nullptr;
+    CaretRest* caretRest_ = nullptr;
     TrayHostWatch* trayHosts_ = nullptr;
     QTimer* trayIconCheck_ = nullptr;
     std::optional<QPoint> hiddenAt_;  // where the window was when it went into the tray
