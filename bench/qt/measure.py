@@ -37,6 +37,7 @@ from desktop import Desktop, _XEvent, copy_program, wait_until  # noqa: E402
 
 ROUNDS = int(os.environ.get("HARUMO_BENCH_ROUNDS", "40"))
 START_ONLY = os.environ.get("HARUMO_BENCH_START_ONLY") == "1"
+LARGE_ONLY = os.environ.get("HARUMO_BENCH_LARGE_ONLY") == "1"
 CLIPBOARD_ONLY = os.environ.get("HARUMO_BENCH_CLIPBOARD_ONLY") == "1"
 IDLE_SECONDS = 5
 CLIPBOARD_RUNS = 3
@@ -257,11 +258,13 @@ def empty_slot_file(folder):
 
 
 def plain_read(path):
+    """What any program must pay to have the file's bytes in memory: one read into one buffer."""
     began = time.monotonic()
     with open(path, "rb") as file:
-        while file.read(1 << 20):
-            pass
-    return time.monotonic() - began
+        data = file.read()
+    seconds = time.monotonic() - began
+    del data
+    return seconds
 
 
 def plain_write(path, size):
@@ -379,6 +382,17 @@ def measure_large_board(desktop, screen, program_for, folder):
     return median, text_bytes, file_bytes
 
 
+def print_large(large, text_bytes, file_bytes):
+    plain_row("large board: start", 1000 * large["large start"],
+              1000 * (large["empty start"] + large["read"]), "ms", 1.5)
+    board_memory = (large["large peak"] - large["empty peak"]) * 1024 / text_bytes
+    print(f"{'large board: memory / text':<34}{board_memory:>9.2f}x"
+          f"{'':>19}aim 1.3x: {'ok' if board_memory <= 1.3 else 'over the aim'}")
+    plain_row("large board: close (save)", 1000 * large["large close"],
+              1000 * (large["empty close"] + large["write"]), "ms", 1.5)
+    print(f"  ({text_bytes} bytes of text in a {file_bytes}-byte file)")
+
+
 def print_start(started):
     harumo_times, harumo_peaks = started["harumo"]
     labelled_times, labelled_peaks = started["labelled"]
@@ -415,6 +429,11 @@ def main():
         os.makedirs(bare_folder)
         with Desktop(tray=False, workdir=os.path.join(workdir, "desktop")) as desktop:
             screen = Screen(desktop)
+            if LARGE_ONLY:
+                print_large(*measure_large_board(
+                    desktop, screen,
+                    lambda name, prepare: Program(name, [harumo], folder, prepare), folder))
+                return
             programs = [
                 Program("harumo", [harumo], folder, lambda: filled_slot_file(folder)),
                 Program("labelled", [bare, "--labels"], bare_folder),
@@ -445,13 +464,7 @@ def main():
 
     print_start(started)
     print_clipboard(clipboard, text)
-    plain_row("large board: start", 1000 * large["large start"],
-              1000 * (large["empty start"] + large["read"]), "ms", 1.5)
-    board_memory = (large["large peak"] - large["empty peak"]) * 1024 / text_bytes
-    print(f"{'large board: memory / text':<34}{board_memory:>9.2f}x"
-          f"{'':>19}aim 1.3x: {'ok' if board_memory <= 1.3 else 'over the aim'}")
-    plain_row("large board: close (save)", 1000 * large["large close"],
-              1000 * (large["empty close"] + large["write"]), "ms", 1.5)
+    print_large(large, text_bytes, file_bytes)
     print(f"{'idle CPU over %d s' % IDLE_SECONDS:<34}{idle_harumo[0]:>9.2f} s   "
           f"{idle_bare[0]:>9.2f} s   aim: none at all")
     print(f"{'idle wake-ups over %d s' % IDLE_SECONDS:<34}{idle_harumo[1]:>9d}     "
