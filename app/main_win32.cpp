@@ -11,12 +11,17 @@
 #include "window/win32/executable_folder.h"
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
+#include "window/win32/resource_ids.h"
 #include "window/win32/single_instance.h"
+#include "window/win32/ui_strings.h"
 
 namespace {
 
 int failedStart(const std::string& reason) {
-    const std::wstring text = L"ハルモを起動できませんでした。\n\n" + harumo::win32::widen(reason);
+    const std::wstring text =
+        harumo::win32::loadUiString(GetModuleHandleW(nullptr), IDS_START_FAILED,
+                                    harumo::win32::userUiLanguage()) +
+        L"\n\n" + harumo::win32::widen(reason);
     MessageBoxW(nullptr, text.c_str(), L"ハルモ", MB_OK | MB_ICONERROR);
     return 1;
 }

@@ -34,3 +34,4 @@
 // A second start whose running program does not answer.
 #define IDS_INSTANCE_NO_ANSWER 210
 #define IDS_INSTANCE_NO_ANSWER_MORE 211
+#define IDS_START_FAILED 220
