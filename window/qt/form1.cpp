@@ -285,6 +285,10 @@ void Form1::takeKeyboardFocus() {
     if (isActiveWindow()) {
         return;
     }
+    askForKeyboardFocus();
+}
+
+void Form1::askForKeyboardFocus() {
     changeWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
     if (QWindow* handle = windowHandle()) {
         handle->requestActivate();
@@ -397,8 +401,10 @@ void Form1::moveWindow(WindowPosition position) {
 void Form1::raiseWindow() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
-    // The user asked for this window by starting it again: it takes the keyboard as well.
-    takeKeyboardFocus();
+    // The user asked for this window by starting it again: it takes the keyboard as well. Asked
+    // for even when Qt still counts the window active: Qt learns that another program took the
+    // focus only a moment after it did, and a start within that moment would be left behind it.
+    askForKeyboardFocus();
 }
 
 TrayIcon Form1::showTrayIcon() {

@@ -95,6 +95,7 @@ private:
     void finish();
     void changeWindowFlag(Qt::WindowType flag, bool on);
     void takeKeyboardFocus();
+    void askForKeyboardFocus();
 
     PreviewPhrases previewPhrases_;
     NamePhrases namePhrases_;
