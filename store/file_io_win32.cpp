@@ -9,7 +9,9 @@
 
 #include "store/display_path.h"
 #include "store/file_io.h"
+#include "store/file_io_win32.h"
 #include "store/temporary_files.h"
+#include "store/win32_handle.h"
 #include "store/win32_text.h"
 
 namespace harumo {
@@ -25,26 +27,7 @@ std::string describe(std::string_view what, const std::filesystem::path& path, D
     return std::string{what} + " " + displayPath(path) + ": " + win32::systemErrorText(error);
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE h) : h_{h} {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (valid())
-            CloseHandle(h_);
-    }
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-    Handle& operator=(Handle&& other) noexcept {
-        std::swap(h_, other.h_);
-        return *this;
-    }
-    HANDLE get() const { return h_; }
-    HANDLE release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
-
-private:
-    HANDLE h_;
-};
+using win32::KernelHandle;
 
 bool transientError(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
@@ -74,40 +57,17 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 }
 
 // The attributes are given at creation, so that the renamed file has them from its first moment.
-Handle createTemporary(const std::filesystem::path& target, std::filesystem::path& name,
-                       DWORD attributes) {
+KernelHandle createTemporary(const std::filesystem::path& target, std::filesystem::path& name,
+                             DWORD attributes) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryPathFor(target, currentProcessId());
         HANDLE h =
             CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
         if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-            return Handle{h};
+            return KernelHandle{h};
     }
     SetLastError(ERROR_FILE_EXISTS);
-    return Handle{INVALID_HANDLE_VALUE};
-}
-
-// The name of the file a link leads to, through every link on the way. Nothing when the link
-// cannot be opened: its target does not exist, or cannot be reached.
-std::optional<std::filesystem::path> finalPath(const std::filesystem::path& path) {
-    // No access asked: only the name is wanted, which even a file held by another program gives.
-    Handle file{CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
-    if (!file.valid())
-        return std::nullopt;
-    std::wstring name(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
-                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0)
-            return std::nullopt;
-        if (length < name.size()) {
-            name.resize(length);
-            return std::filesystem::path{name};
-        }
-        name.resize(length);  // the size it needs, with its NUL
-    }
+    return KernelHandle{};
 }
 
 // The file a save replaces, through every link on the way; nothing for a link that cannot be
@@ -117,7 +77,7 @@ std::optional<std::filesystem::path> resolved(const std::filesystem::path& path)
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return path;  // nothing there yet
-    if (std::optional<std::filesystem::path> followed = finalPath(path))
+    if (std::optional<std::filesystem::path> followed = win32::finalPathName(path))
         return followed;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return std::nullopt;
@@ -128,7 +88,7 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
 }
 
-Result writeTemporary(Handle& file, const std::filesystem::path& name,
+Result writeTemporary(KernelHandle& file, const std::filesystem::path& name,
                       const ByteProducer& produce) {
     DWORD writeError = ERROR_SUCCESS;
     Result produced = produce([&](std::string_view bytes) {
@@ -150,15 +110,15 @@ Result writeTemporary(Handle& file, const std::filesystem::path& name,
 }
 
 // Read when file is open; otherwise what stands in the way.
-FileRead openForReading(const std::filesystem::path& path, Handle& file) {
+FileRead openForReading(const std::filesystem::path& path, KernelHandle& file) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return {FileRead::Outcome::Failed, {}, displayPath(path) + " is a folder, not a file"};
     }
-    file = Handle{CreateFileW(
+    file = KernelHandle{CreateFileW(
         path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
-    if (!file.valid()) {
+    if (!file) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             return {FileRead::Outcome::Missing, {}, {}};
@@ -174,7 +134,7 @@ FileRead openForReading(const std::filesystem::path& path, Handle& file) {
 }  // namespace
 
 FileRead readWholeFile(const std::filesystem::path& path) {
-    Handle file{INVALID_HANDLE_VALUE};
+    KernelHandle file;
     FileRead read = openForReading(path, file);
     if (read.outcome != FileRead::Outcome::Read)
         return read;
@@ -189,7 +149,7 @@ FileRead readWholeFile(const std::filesystem::path& path) {
 }
 
 FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
-    Handle file{INVALID_HANDLE_VALUE};
+    KernelHandle file;
     FileRead read = openForReading(path, file);
     if (read.outcome != FileRead::Outcome::Read)
         return read;
@@ -239,8 +199,9 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     const DWORD kept = hadFile ? old & KEPT_ATTRIBUTES : 0;
 
     std::filesystem::path temporary;
-    Handle file = createTemporary(target, temporary, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
-    if (!file.valid()) {
+    KernelHandle file =
+        createTemporary(target, temporary, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
+    if (!file) {
         const DWORD error = GetLastError();
         std::error_code ignored;
         if (error == ERROR_PATH_NOT_FOUND && !std::filesystem::exists(folderOf(target), ignored)) {
@@ -268,10 +229,37 @@ ProcessId currentProcessId() {
 
 // A process that cannot be opened for want of rights runs, as another user.
 bool processRunning(ProcessId process) {
-    Handle handle{OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process))};
-    if (!handle.valid())
+    const KernelHandle handle{OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process))};
+    if (!handle)
         return GetLastError() == ERROR_ACCESS_DENIED;
     return WaitForSingleObject(handle.get(), 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace harumo
+
+namespace harumo::win32 {
+
+std::optional<std::filesystem::path> finalPathName(const std::filesystem::path& path) {
+    // No access asked: only the name is wanted, which even a file held by another program gives.
+    // Folders open only with backup semantics.
+    const KernelHandle file{
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (!file)
+        return std::nullopt;
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return std::nullopt;
+        if (length < name.size()) {
+            name.resize(length);
+            return std::filesystem::path{name};
+        }
+        name.resize(length);  // the size it needs, with its NUL
+    }
+}
+
+}  // namespace harumo::win32

@@ -1,10 +1,9 @@
 #include "window/win32/single_instance.h"
 
-#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "store/display_path.h"
+#include "store/file_io_win32.h"
 #include "store/win32_text.h"
 #include "window/instance_name.h"
 #include "window/win32/resource_ids.h"
@@ -26,30 +25,6 @@ constexpr LRESULT ANSWER_CLOSING = 2;
 constexpr ULONGLONG CLAIM_WAIT_MS = 10000;
 constexpr UINT ANSWER_WAIT_MS = 5000;
 constexpr DWORD RETRY_PAUSE_MS = 20;
-
-std::optional<std::filesystem::path> finalPathOf(const std::filesystem::path& path) {
-    // No access asked: only the name is wanted. Folders open only with backup semantics.
-    const HANDLE opened =
-        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    const KernelHandle file{opened};
-    std::vector<wchar_t> name(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
-                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) {
-            return std::nullopt;
-        }
-        if (length < name.size()) {
-            return std::filesystem::path{std::wstring{name.data(), length}};
-        }
-        name.resize(length + 1);  // too small: length is the size needed
-    }
-}
 
 struct MarkedWindowSearch {
     const wchar_t* property;
@@ -113,7 +88,7 @@ LRESULT showRequestAnswer(ShowOutcome outcome) {
 }
 
 SingleInstance::SingleInstance(const std::filesystem::path& slotFile)
-    : slotFile_{canonicalSlotFile(slotFile, finalPathOf)}, name_{widen(instanceName(slotFile_))} {
+    : slotFile_{canonicalSlotFile(slotFile, finalPathName)}, name_{widen(instanceName(slotFile_))} {
 }
 
 ClaimOutcome SingleInstance::claim() {

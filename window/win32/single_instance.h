@@ -3,10 +3,9 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <type_traits>
 
+#include "store/win32_handle.h"
 #include "window/instance_claim.h"
 #include "window/main_window.h"
 
@@ -21,11 +20,6 @@ struct LaterStarts {
 
 // What the window answers to the show request.
 LRESULT showRequestAnswer(ShowOutcome outcome);
-
-struct KernelHandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using KernelHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, KernelHandleCloser>;
 
 // One program per slot file. The first start creates a mutex of the session named after the
 // slot file and holds it for the whole run; a later start finds it there and asks the first
