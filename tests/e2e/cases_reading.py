@@ -26,6 +26,7 @@ EXPECTED = {
         "copy 0 description": "(empty slot)",
         "copy 4 description": "Locked: P does not replace this text.\nsecret",
         "paste 4": "Capture the clipboard into slot 5",
+        "paste 0": "Capture the clipboard into slot 1",
         "lock 4": "Slot 5 lock: red",
         "lock 0": "Slot 1 lock: grey, unlocked",
         "lock 0 pressed": "Slot 1 lock: red",
@@ -252,3 +253,30 @@ def case_captions_centred_long_or_short(ctx):
             check(abs(margins[0] - margins[1]) <= 2, f"row {row}'s caption is off centre: {margins}")
         long_margins = caption_columns(image, 1)
         check(min(long_margins) >= 2, f"the long caption reaches the edge: {long_margins}")
+
+
+def case_preview_follows_its_slot(ctx):
+    """A preview on the screen changes with its slot: a paste into the slot under the pointer,
+    pressed by a screen reader (no key, no click, either of which would close the tooltip), shows
+    the new text in the tooltip that is already there."""
+    with ctx.desktop() as desktop:
+        bus = SessionBus(desktop)
+        try:
+            harumo = ctx.start(desktop, extra_env={**bus.env, **ENGLISH})
+            Atspi = atspi(bus)
+            app = wait_until(lambda: find_application(Atspi, harumo.process.pid),
+                             "harumo on the accessibility bus", START_TIMEOUT)
+            paste = wait_until(lambda: next((o[4] for o in read_buttons(Atspi, app)
+                                             if o[1] == EXPECTED["en"]["paste 0"]), None),
+                               "slot 1's P on the accessibility bus", START_TIMEOUT)
+            x, y = harumo.at(harumo.place("Command1", 0))
+            desktop.pointer_rest(x, y)
+            tip = wait_until(lambda: tooltip_windows(desktop, harumo.process.pid, harumo.window),
+                             "the empty slot's tooltip")[0]
+            _, _, _, empty_height = desktop.geometry(tip)
+            desktop.clipboard_put(b"one\ntwo\nthree\nfour")
+            check(paste.get_action_iface().do_action(0), "the press action was refused")
+            wait_until(lambda: desktop.geometry(tip)[3] > 2 * empty_height,
+                       f"the tooltip to grow from {empty_height} to four lines")
+        finally:
+            bus.stop()
