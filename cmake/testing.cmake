@@ -6,4 +6,6 @@ function(harumo_add_test name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest_main GTest::gmock harumo_warnings)
   add_test(NAME ${name} COMMAND ${name})
+  # A test that hangs fails within minutes instead of holding CI for ctest's default 25.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endfunction()
