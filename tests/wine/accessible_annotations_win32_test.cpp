@@ -50,7 +50,20 @@ TEST(AccessibleAnnotationsTest, NameReplacesTheCaptionForAScreenReaderOnly) {
     wchar_t caption[8]{};
     GetWindowTextW(button, caption, 8);
     EXPECT_STREQ(caption, L"C");
+    annotations.setGroupRole(window);
+    IAccessible* group = nullptr;
+    ASSERT_TRUE(
+        SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                             IID_IAccessible, reinterpret_cast<void**>(&group))));
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    group->get_accRole(self, &role);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_GROUPING);
+    group->Release();
     annotations.forget(button);
+    annotations.forget(window);
     DestroyWindow(window);
 }
 

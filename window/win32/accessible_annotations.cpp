@@ -50,13 +50,24 @@ void AccessibleAnnotations::setDescription(HWND control, std::wstring_view descr
     setProperty(services_, control, PROPID_ACC_DESCRIPTION, description);
 }
 
+void AccessibleAnnotations::setGroupRole(HWND container) {
+    if (services_ == nullptr || container == nullptr) {
+        return;
+    }
+    VARIANT role{};
+    role.vt = VT_I4;
+    role.lVal = ROLE_SYSTEM_GROUPING;
+    static_cast<void>(services_->SetHwndProp(container, static_cast<DWORD>(OBJID_CLIENT),
+                                             CHILDID_SELF, PROPID_ACC_ROLE, role));
+}
+
 void AccessibleAnnotations::forget(HWND control) {
     if (services_ == nullptr || control == nullptr) {
         return;
     }
-    MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
+    MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION, PROPID_ACC_ROLE};
     static_cast<void>(services_->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT),
-                                                CHILDID_SELF, properties, 2));
+                                                CHILDID_SELF, properties, 3));
 }
 
 }  // namespace harumo::win32

@@ -20,6 +20,8 @@ public:
 
     void setName(HWND control, std::wstring_view name);
     void setDescription(HWND control, std::wstring_view description);
+    // A container of controls, told apart from a nameless client area.
+    void setGroupRole(HWND container);
     // Before the control is destroyed: the service keeps annotations until told otherwise.
     void forget(HWND control);
 

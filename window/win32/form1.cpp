@@ -178,6 +178,9 @@ void Form1::addTooltip(HWND button) {
 void Form1::nameControls() {
     annotations_.setName(command2_, widen(trayButtonName()));
     annotations_.setName(text2_, widen(scratchPadName()));
+    for (const Row& row : rows_) {
+        annotations_.setGroupRole(row.frame1);
+    }
 }
 
 void Form1::forgetNames() {
