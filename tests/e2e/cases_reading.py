@@ -28,6 +28,7 @@ EXPECTED = {
         "paste 4": "Capture the clipboard into slot 5",
         "paste 0": "Capture the clipboard into slot 1",
         "lock 4": "Slot 5 lock: red",
+        "lock tip": "Change the colour (lock or unlock)",
         "lock 0": "Slot 1 lock: grey, unlocked",
         "lock 0 pressed": "Slot 1 lock: red",
         "tray": "Hide the window into the tray",
@@ -42,6 +43,7 @@ EXPECTED = {
         "copy 4 description": "ロック中: P でこのテキストは置き換わりません。\nsecret",
         "paste 4": "クリップボードをスロット 5 に取り込む",
         "lock 4": "スロット 5 のロック: 赤",
+        "lock tip": "色を変える (ロックor非ロック)",
         "lock 0": "スロット 1 のロック: 灰色、ロックなし",
         "lock 0 pressed": "スロット 1 のロック: 赤",
         "tray": "ウィンドウをタスクトレイに隠す",
@@ -149,7 +151,9 @@ def read_in_language(ctx, language, env):
             check(len(copy4) == 1, "the locked slot's preview says it is locked")
             paste4 = by_name(objects, expected["paste 4"])
             check(not paste4[3], "a locked slot's P is reported unavailable")
-            check(by_name(objects, expected["lock 4"])[3], "the lock button stays available")
+            lock4 = by_name(objects, expected["lock 4"])
+            check(lock4[3], "the lock button stays available")
+            check(lock4[2] == expected["lock tip"], f"the lock button's tooltip {lock4[2]!r}")
             by_name(objects, expected["tray"])
             row0 = by_name(objects, expected["row 0"])
             check(row0[0] != "push button", f"the row is a group, not a button: {row0[0]}")
