@@ -19,7 +19,6 @@ public:
     // The caption is kept apart from QAbstractButton's text, which would make an "&" in a slot
     // a keyboard shortcut.
     void setText(const QString& text);
-    const QString& caption() const { return text_; }
     void setBackColor(Colorref color);
     // The tooltip, shown as written, and said as the description to a screen reader.
     void setTip(const QString& plain);
