@@ -105,8 +105,6 @@ std::vector<std::vector<bool>> noneMet(std::span<const IniSection> sections) {
     return met;
 }
 
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
-
 }  // namespace
 
 IniReader::IniReader(std::span<const IniSection> sections, OnValue onValue)
@@ -238,52 +236,6 @@ void IniWriter::finish() {
             putKey(s, k);
         lastByte_ = '\n';
     }
-}
-
-void splitLines(std::string_view text, LineSink& sink) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t at = findLineBreak(text, pos);
-        std::size_t after = at;
-        while (after < text.size() && isLineBreakByte(text[after]))
-            ++after;
-        sink.line(text.substr(pos, at - pos), text.substr(at, after - at));
-        pos = after;
-    }
-}
-
-std::vector<std::optional<IniValue>> readIniValues(std::string_view file, std::string_view section,
-                                                   std::span<const std::string_view> keys) {
-    std::vector<std::optional<IniValue>> values(keys.size());
-    const IniSection sections[] = {{section, keys}};
-    IniReader reader{sections,
-                     [&](std::size_t, std::size_t k, const IniValue& value) { values[k] = value; }};
-    if (file.starts_with(UTF8_BOM))
-        file.remove_prefix(UTF8_BOM.size());
-    splitLines(file, reader);
-    return values;
-}
-
-std::string writeIniValues(std::string_view file, std::string_view section,
-                           std::span<const std::string_view> keys,
-                           const IniValueWriter& writeValue) {
-    std::string out;
-    std::string value;
-    const IniSection sections[] = {{section, keys}};
-    IniWriter writer{sections,
-                     [&](std::size_t, std::size_t k) -> std::string_view {
-                         value.clear();
-                         writeValue(k, value);
-                         return value;
-                     },
-                     [&](std::string_view bytes) { out += bytes; }};
-    if (file.starts_with(UTF8_BOM)) {
-        out += UTF8_BOM;
-        file.remove_prefix(UTF8_BOM.size());
-    }
-    splitLines(file, writer);
-    writer.finish();
-    return out;
 }
 
 }  // namespace harumo

@@ -82,19 +82,4 @@ private:
     std::string firstBreak_;
 };
 
-// Cuts a text at hand into lines for a sink, with no copy.
-void splitLines(std::string_view text, LineSink& sink);
-
-// The readers and writers above over a whole file at hand, which may start with a UTF-8 byte
-// order mark.
-std::vector<std::optional<IniValue>> readIniValues(std::string_view file, std::string_view section,
-                                                   std::span<const std::string_view> keys);
-
-// Appends the value of keys[k] to out, as the file stores it; it must add no CR or LF.
-using IniValueWriter = std::function<void(std::size_t k, std::string& out)>;
-
-std::string writeIniValues(std::string_view file, std::string_view section,
-                           std::span<const std::string_view> keys,
-                           const IniValueWriter& writeValue);
-
 }  // namespace harumo

@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/store/ini_text.h"
+
 namespace harumo {
 namespace {
 
 using namespace std::string_literals;
+using test::readIniValues;
+using test::splitLines;
+using test::writeIniValues;
 
 std::optional<std::string> valueOfK1(std::string_view file) {
     const std::string_view keys[] = {"K1"};

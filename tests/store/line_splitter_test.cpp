@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "store/ini_profile.h"
+#include "tests/store/ini_text.h"
 
 namespace harumo {
 namespace {
 
 using namespace std::string_literals;
+using test::readIniValues;
+using test::splitLines;
+using test::writeIniValues;
 
 class Lines : public LineSink {
 public:
