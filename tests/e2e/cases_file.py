@@ -1,7 +1,9 @@
-"""The slot file where it lies: temporary files that killed saves left behind, and a folder whose
+"""The slot file where it lies: temporary files that killed saves left behind, a program folder
+renamed while the program runs, and a folder whose
 name is not UTF-8."""
 
 import os
+import signal
 import subprocess
 
 from harumo_e2e import RED, check, read_slot_file, write_slot_file
@@ -58,3 +60,21 @@ def case_folder_name_not_utf8(ctx):
         check(values.get("K0") == "Rkept" and values.get("K1") == "R", f"slot file {values}")
         check(os.listdir(os.path.dirname(folder)).count(os.path.basename(folder)) == 1,
               "a second folder was made")
+
+
+def case_renamed_program_folder(ctx):
+    """The program's folder renamed while it runs: the save does not make the old folder again
+    to write there unseen, and says that the folder no longer exists."""
+    with ctx.desktop() as desktop:
+        folder = ctx.folder("program")
+        harumo = ctx.start(desktop, folder)
+        moved = folder + "-moved"
+        os.rename(folder, moved)
+        harumo.click("ComC", 0)
+        harumo.wait_row_colour(0, RED)
+        harumo.process.send_signal(signal.SIGTERM)
+        check(harumo.wait_exit() == 0, "exit code")
+        err = desktop.output(harumo.process)
+        check("no longer exists" in err and folder in err, f"standard error: {err!r}")
+        check(not os.path.exists(folder), "the old folder was made again")
+        check(not os.path.exists(os.path.join(moved, "date.ini")), "saved into the moved folder")
