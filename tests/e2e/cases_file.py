@@ -1,6 +1,5 @@
 """The slot file where it lies: temporary files that killed saves left behind, a program folder
-renamed while the program runs, and a folder whose
-name is not UTF-8."""
+renamed while the program runs, and a folder whose name is not UTF-8."""
 
 import os
 import signal

@@ -13,10 +13,6 @@ import wine_harumo as wh
 ENDED = 4000000  # a process number Wine never gives out
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
-
-
 def slot_values(data):
     values = {}
     for line in data.decode("utf-8").splitlines():
@@ -89,11 +85,7 @@ class HeldAtStartTest(wh.HarumoCase):
         cls.sign = os.path.join(harumo.folder, f"date.ini.tmp-{ENDED}-5")
         with open(cls.sign, "wb") as file:
             file.write(b"x")
-        program = os.path.join(wh._options.build, "tests", "wine", "file_holder.exe")
-        cls.holder = harumo.start_in_prefix([program, windows_path(harumo.slot_file), "60000"],
-                                            "file_holder")
-        wh.dt.wait_until(lambda: "held" in harumo.desk.output(cls.holder, "out"),
-                         "the other program to hold date.ini", timeout=wh.STARTUP_TIMEOUT)
+        cls.holder = harumo.hold_slot_file(60000)
 
     @classmethod
     def at_start(cls, harumo):

@@ -13,10 +13,6 @@ CAPTION = "^ハルモ$"
 SAVE_DELAY = 2.0
 
 
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
-
-
 def overlap(one, other):
     left, top, width, height = one
     other_left, other_top, other_width, other_height = other
@@ -75,11 +71,7 @@ class HeldAtStartTest(wh.HarumoCase):
 
     @classmethod
     def prepare(cls, harumo):
-        program = os.path.join(wh._options.build, "tests", "wine", "file_holder.exe")
-        cls.holder = harumo.start_in_prefix([program, windows_path(harumo.slot_file), "15000"],
-                                            "file_holder")
-        wh.dt.wait_until(lambda: "held" in harumo.desk.output(cls.holder, "out"),
-                         "the other program to hold date.ini", timeout=wh.STARTUP_TIMEOUT)
+        cls.holder = harumo.hold_slot_file(15000)
 
     @classmethod
     def at_start(cls, harumo):

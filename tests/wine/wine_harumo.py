@@ -39,6 +39,11 @@ def main():
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
+def windows_path(path):
+    """A host path as Windows programs under Wine see it, on drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
 class Harumo:
     """One run of the program. folder: the name of the folder that holds the exe;
     date_ini: bytes of a slot file to put beside it first; prepare: called with this object
@@ -91,6 +96,16 @@ class Harumo:
                                       "clipboard_peer")
         dt.wait_until(lambda: "held" in self.desk.output(holder, "out"),
                       "the other program to hold the clipboard")
+        return holder
+
+    def hold_slot_file(self, milliseconds):
+        """Another Windows program opens date.ini sharing nothing, as an editor that locks its
+        file does, for that long; returns it once it holds the file. Its end lets go too."""
+        program = os.path.join(_options.build, "tests", "wine", "file_holder.exe")
+        holder = self.start_in_prefix([program, windows_path(self.slot_file), str(milliseconds)],
+                                      "file_holder")
+        dt.wait_until(lambda: "held" in self.desk.output(holder, "out"),
+                      "the other program to hold date.ini", timeout=STARTUP_TIMEOUT)
         return holder
 
     def windows_clipboard(self):
