@@ -1,10 +1,12 @@
 """harumo.exe under Wine with a "date.ini" that cannot be read, here because it is a folder: the
 program says so at start, before its window, and Retry asks again; Cancel goes on with empty
-slots. The close then cannot replace the file: Yes offers another file through the standard save
-dialog, Cancel keeps the program running with the window shown, and a file picked there gets the
-slots while the unreadable one stays as it was."""
+slots. A second start while it asks hands over to it and ends. The close then cannot replace the
+file: Yes offers another file through the standard save dialog, Cancel keeps the program running
+with the window shown, and a file picked there gets the slots while the unreadable one stays as
+it was."""
 
 import os
+import subprocess
 import unittest
 
 import wine_harumo as wh
@@ -15,6 +17,7 @@ SAVE_DIALOG_TITLE = "保存先|Save the slots"
 
 class SaveFailureTest(wh.HarumoCase):
     start_questions = 0
+    questions_beside_a_start = 0  # while a second start handed over
 
     @classmethod
     def prepare(cls, harumo):
@@ -24,6 +27,17 @@ class SaveFailureTest(wh.HarumoCase):
     def at_start(cls, harumo):
         desk = harumo.desk
         first = desk.wait_window(name=DIALOG_TITLE, timeout=wh.STARTUP_TIMEOUT)
+        again = harumo.start_in_prefix([harumo.exe], "again-while-asked")
+        try:
+            code = again.wait(timeout=wh.STARTUP_TIMEOUT / 2)
+        except subprocess.TimeoutExpired:  # stuck on a notice of its own
+            again.kill()
+            code = None
+        # The program that asks is the one running on the file: a start meanwhile hands over at
+        # once, instead of waiting for a window and then calling it one that does not answer.
+        if code != 0:
+            raise AssertionError(f"a start during the question ended with {code}")
+        cls.questions_beside_a_start = len(desk.find_windows(name=DIALOG_TITLE))
         harumo.press_in(first, "r")
         wh.dt.wait_until(lambda: first not in desk.find_windows(name=DIALOG_TITLE),
                          "the first question to go")
@@ -36,6 +50,7 @@ class SaveFailureTest(wh.HarumoCase):
 
     def test_1_the_window_shows_empty_slots_after_the_start_question(self):
         self.assertEqual(self.start_questions, 2)
+        self.assertEqual(self.questions_beside_a_start, 1)
         self.assertEqual(self.harumo.row_colours(0), [wh.GREY] * 3)
 
     def test_2_a_cancelled_save_dialog_asks_again_and_cancel_keeps_running(self):

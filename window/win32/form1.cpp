@@ -72,6 +72,11 @@ Result Form1::start(int showCommand) {
     applyFont(dpi);
     placeControls(dpi);
     saveFinishedTarget_ = form1_;
+    // Before the load: a start made while the user is asked about an unreadable file must find
+    // the program that asks, or it would wait and then call it one that does not answer.
+    if (!laterStarts_.property.empty()) {
+        SetPropW(form1_, laterStarts_.property.c_str(), reinterpret_cast<HANDLE>(1));
+    }
     window_.onLoad();
     if (window_.closed()) {
         return Result::success();  // ended while asked about an unreadable file
@@ -81,9 +86,6 @@ Result Form1::start(int showCommand) {
     createTooltips();
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
-    if (!laterStarts_.property.empty()) {
-        SetPropW(form1_, laterStarts_.property.c_str(), reinterpret_cast<HANDLE>(1));
-    }
     return Result::success();
 }
 
