@@ -84,6 +84,26 @@ std::optional<std::filesystem::path> resolved(const std::filesystem::path& path)
     return path;  // a file system that cannot name its files: the path is the file
 }
 
+// MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk. A program that has the file
+// open for a moment (a synchronising client, a virus scanner) stops the rename, with a sharing
+// violation or, under Wine, access denied; it usually lets go within a second. A read-only file
+// never gets here.
+bool renameOver(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    constexpr int ATTEMPTS = 10;
+    constexpr DWORD PAUSE_MS = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        const bool held = transientError(error) || error == ERROR_ACCESS_DENIED;
+        if (!held || attempt == ATTEMPTS)
+            return false;
+        Sleep(PAUSE_MS);
+        SetLastError(error);
+    }
+}
+
 std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
 }
@@ -182,7 +202,6 @@ Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
     });
 }
 
-// MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
 Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce) {
     const std::optional<std::filesystem::path> followed = resolved(path);
     // Replacing the link itself would cut the file off from where the user keeps it.
@@ -214,8 +233,7 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
         DeleteFileW(temporary.c_str());
         return written;
     }
-    if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!renameOver(temporary, target)) {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
         return Result::failure(describe("cannot replace", target, error));

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "store/file_io.h"
 #include "store/slot_file.h"
@@ -95,6 +97,40 @@ TEST_F(SlotFileTest, ALinkToAFileThatIsNotThereIsReportedNotReplaced) {
     EXPECT_FALSE(saved.ok());
     EXPECT_NE(saved.reason().find("link"), std::string::npos) << saved.reason();
     EXPECT_TRUE(GetFileAttributesW(path().c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Another program that reads the file at the moment of a save (sharing reads and writes, not its
+// removal) holds up the rename for a moment, not the save.
+TEST_F(SlotFileTest, ASaveWaitsAMomentForAProgramThatHoldsTheFile) {
+    writeFile("[DATA]\r\nK0=Cold\r\n");
+    HANDLE held = CreateFileW(path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread letGo{[held] {
+        Sleep(300);
+        CloseHandle(held);
+    }};
+    const Result saved = SlotFile{path()}.saveSlots(boardWith("new"));
+    letGo.join();
+    EXPECT_TRUE(saved.ok()) << saved.reason();
+    EXPECT_EQ(fileBytes().substr(0, 15), "[DATA]\r\nK0=Cnew");
+}
+
+TEST_F(SlotFileTest, ASaveGivesUpOnAFileHeldForGoodAndSaysWhich) {
+    writeFile("[DATA]\r\nK0=Cold\r\n");
+    HANDLE held = CreateFileW(path().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Result saved = SlotFile{path()}.saveSlots(boardWith("new"));
+    CloseHandle(held);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.reason().find(path().string()), std::string::npos) << saved.reason();
+    EXPECT_EQ(fileBytes(), "[DATA]\r\nK0=Cold\r\n");
+    EXPECT_TRUE(SlotFile{path()}.removeLeftoverTemporaries().ok());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator{folder_.path()},
+                            std::filesystem::directory_iterator{}),
+              1)
+        << "the temporary is gone";
 }
 
 // A file another program holds for a moment at start is read once it lets go.
