@@ -124,7 +124,10 @@ def case_minimise_goes_into_tray(ctx):
             desktop.minimise(harumo.window)
             if tray:
                 wait_until(desktop.tray_icons, "the tray icon")
-                check(not desktop.viewable(harumo.window), "a minimised window stayed shown")
+                # The minimise is undone just before the window is hidden, so for a moment after
+                # the icon appears the window may be mapped again.
+                wait_until(lambda: not desktop.viewable(harumo.window),
+                           "the minimised window to leave the screen")
                 restore_from_tray(desktop, harumo)
             else:
                 # Iconic, then normal again.
