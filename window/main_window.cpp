@@ -85,6 +85,7 @@ AfterClose MainWindow::onCloseRequest(CloseOrigin origin) {
 }
 
 AfterClose MainWindow::closeOnce(CloseOrigin origin) {
+    closing_ = true;
     tray_.onClose();
     ui_.setTopmost(Topmost::Off);
     // The close saves the whole board itself, after the save under way, whose file it shares.
@@ -96,6 +97,7 @@ AfterClose MainWindow::closeOnce(CloseOrigin origin) {
             closed_ = true;
             break;
         case AfterClose::KeepRunning:
+            closing_ = false;
             ui_.setTopmost(Topmost::On);
             tray_.onCloseCancelled();
             saves_.release();
@@ -172,7 +174,10 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
 }
 
 ShowOutcome MainWindow::onShowRequest() {
-    if (closed_) {
+    // A toolkit can hand over the request while the close talks to the system, before the end is
+    // certain: the new start then waits for the end, unless the close asks the user and may still
+    // keep the program running.
+    if (closed_ || (closing_ && asking_ == Question::None)) {
         return ShowOutcome::Closing;
     }
     // The question about an unreadable file is what the program shows until it is answered: a

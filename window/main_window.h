@@ -101,6 +101,7 @@ private:
     // A background save's failure was said, and none has succeeded since.
     bool problemShown_ = false;
     bool closed_ = false;
+    bool closing_ = false;              // a close is under way and may still be called off
     Question asking_ = Question::None;  // a question is waiting for the user's answer
     std::string unsavedReport_;         // what a failed save says where nobody can be asked
 };

@@ -58,6 +58,9 @@ public:
     std::vector<std::string> consoleMessages;
     // Runs while the question about a failed save is open, as the toolkit's event loop would.
     std::function<void()> whileAsked;
+    // Runs while the tray is told to drop the icon: a tray asked across programs hands this
+    // program the requests sent to it meanwhile, as a Windows shell does.
+    std::function<void()> whileTrayIconRemoved;
 
     void showRow(SlotIndex n, const RowLook& look) override {
         rows[static_cast<std::size_t>(n)] = look;
@@ -102,6 +105,9 @@ public:
         leftOutOfReach += trayIconShown && !windowShown ? 1 : 0;
         trayIconShown = false;
         calls.push_back("tray icon delete");
+        if (whileTrayIconRemoved) {
+            std::exchange(whileTrayIconRemoved, nullptr)();
+        }
     }
     TrayIcon trayIconDocked() override {
         calls.push_back("tray icon docked?");

@@ -159,9 +159,16 @@ TEST_F(MainWindowTest, StartedAgainTheWindowComesOutOfTheTrayToTheFront) {
     }
 }
 
+// Told that it is shown, the new start would end, and the program that is ending with it: the
+// user's start would leave nothing running.
 TEST_F(MainWindowTest, StartedAgainWhileEndingTheProgramLetsTheNewStartWait) {
     start();
+    std::optional<ShowOutcome> asTheCloseBegins;
+    ui.whileTrayIconRemoved = [this, &asTheCloseBegins] {
+        asTheCloseBegins = window->onShowRequest();
+    };
     ASSERT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    EXPECT_EQ(asTheCloseBegins, ShowOutcome::Closing);
     ui.calls.clear();
     EXPECT_EQ(window->onShowRequest(), ShowOutcome::Closing);
     EXPECT_TRUE(ui.calls.empty());
