@@ -51,7 +51,7 @@ HWND findMarkedWindow(const std::wstring& property) {
 
 enum class Answer { Shown, Closing, NotThere, Silent };
 
-Answer askToShow(const std::wstring& property, UINT message) {
+Answer askToShow(const std::wstring& property, UINT message, UINT waitMs) {
     const HWND window = findMarkedWindow(property);
     if (window == nullptr) {
         return Answer::NotThere;  // not yet, or no longer
@@ -61,7 +61,7 @@ Answer askToShow(const std::wstring& property, UINT message) {
     // This start was just made by the user, so it may take the foreground; it passes that on.
     AllowSetForegroundWindow(process);
     DWORD_PTR answer = 0;
-    if (SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, ANSWER_WAIT_MS,
+    if (SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, waitMs,
                             &answer) == 0) {
         return IsWindow(window) != 0 ? Answer::Silent : Answer::Closing;
     }
@@ -111,11 +111,15 @@ ClaimOutcome SingleInstance::claim() {
         if (message == 0) {
             return {InstanceClaim::NoAnswer, noAnswer};
         }
-        switch (askToShow(name_, message)) {
+        // A window that is still loading a big slot file answers once it is done: asked again
+        // until the deadline, as long as a program that is ending is waited for.
+        const ULONGLONG now = GetTickCount64();
+        const auto waitMs = static_cast<UINT>(
+            std::clamp<ULONGLONG>(deadline > now ? deadline - now : 0, 1, ANSWER_WAIT_MS));
+        switch (askToShow(name_, message, waitMs)) {
             case Answer::Shown:
                 return {InstanceClaim::HandedOver, {}};
             case Answer::Silent:
-                return {InstanceClaim::NoAnswer, noAnswer};
             case Answer::Closing:
             case Answer::NotThere:
                 break;
