@@ -183,6 +183,7 @@ ShowOutcome MainWindow::onShowRequest() {
     // The question about an unreadable file is what the program shows until it is answered: a
     // window shown under it could take slots that its "try again" would then replace.
     if (asking_ == Question::Load) {
+        ui_.raiseQuestion();
         return ShowOutcome::Shown;
     }
     tray_.onShowRequest();

@@ -93,6 +93,9 @@ public:
     virtual std::optional<std::filesystem::path> askOtherSlotFile() = 0;
     // The program is ending while one of the questions above is open: close it unanswered.
     virtual void abandonQuestion() = 0;
+    // The user started the program again while one of them is open: it comes to the front, as
+    // the window would, since it may have gone behind other programs' windows.
+    virtual void raiseQuestion() = 0;
     // A save in the background failed: say so without a question and without stopping anyone.
     virtual void showSaveProblem(std::string_view path, std::string_view reason) = 0;
     // A save failed where nobody can be asked (a signal, the end of the session).

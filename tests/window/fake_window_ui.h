@@ -172,6 +172,7 @@ public:
         ++abandonedQuestions;
         calls.push_back("abandon question");
     }
+    void raiseQuestion() override { calls.push_back("raise question"); }
     void showSaveProblem(std::string_view path, std::string_view reason) override {
         saveProblems.push_back(std::string{path} + " | " + std::string{reason});
         calls.push_back("save problem");

@@ -363,13 +363,14 @@ TEST_F(UnreadableAtStartTest, ASaveElsewhereThatFailsAsksAgainAboutThatFile) {
     EXPECT_NE(ui.failedSaveQuestions[1].find("elsewhere.ini"), std::string::npos);
 }
 
-// Started again while the start's question is open: the question stays the one thing shown.
+// Started again while the start's question is open: the question stays the one thing shown,
+// and comes to the front from behind other programs' windows, where nothing else would show it.
 TEST_F(UnreadableAtStartTest, AStartAgainDuringTheQuestionShowsNoWindowUnderIt) {
     ShowOutcome outcome = ShowOutcome::Closing;
     ui.whileAsked = [&] {
         ui.calls.clear();
         outcome = window->onShowRequest();
-        EXPECT_TRUE(ui.calls.empty()) << ui.calls.front();
+        EXPECT_EQ(ui.calls, std::vector<std::string>{"raise question"});
     };
     window = std::make_unique<MainWindow>(ui, SlotFile{iniPath()});
     window->onLoad();

@@ -473,6 +473,13 @@ void Form1::abandonQuestion() {
     }
 }
 
+void Form1::raiseQuestion() {
+    if (question_ != nullptr) {
+        question_->raise();
+        question_->activateWindow();
+    }
+}
+
 void Form1::showSaveProblem(std::string_view path, std::string_view reason) {
     if (saveProblem_ == nullptr) {
         saveProblem_ = new SaveProblemNote{this};

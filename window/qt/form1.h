@@ -69,6 +69,7 @@ public:
                                          SaveRetry retry) override;
     std::optional<std::filesystem::path> askOtherSlotFile() override;
     void abandonQuestion() override;
+    void raiseQuestion() override;
     void showSaveProblem(std::string_view path, std::string_view reason) override;
     void startSaveTimer(std::chrono::milliseconds delay) override;
     void postSaveFinished() override;

@@ -197,6 +197,14 @@ std::optional<std::filesystem::path> Form1::askOtherSlotFile() {
 void Form1::abandonQuestion() {
 }
 
+// The question is the window's own enabled popup; the new start let this program take the
+// foreground.
+void Form1::raiseQuestion() {
+    if (const HWND question = GetWindow(form1_, GW_ENABLEDPOPUP); question != nullptr) {
+        SetForegroundWindow(question);
+    }
+}
+
 void Form1::showSaveProblem(std::string_view path, std::string_view reason) {
     win32::showSaveProblem(form1_, path, reason);
 }
