@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "store/byte_scan.h"
 #include "store/line_breaks.h"
@@ -111,77 +112,84 @@ std::size_t validSequenceAt(std::string_view text, std::size_t pos) {
     return 0;
 }
 
-}  // namespace
-
-// Slot texts are mostly ASCII between their line breaks: eight bytes at a time are copied while
-// none of them is a NUL, an "@" or the start of a longer character.
-bool appendDecodedUtf8(std::string& text, std::string_view stored) {
-    const std::size_t start = text.size();
-    text.resize(start + stored.size());
-    char* out = text.data() + start;
+// Where the run of plain text that starts at pos ends: at the first NUL or "@", at the first byte
+// that starts no valid UTF-8 sequence, or at the end. Slot texts are mostly ASCII between their
+// line breaks, so eight bytes at a time are passed while none of them is special; a run of
+// longer characters, as Japanese text is, is checked one character after the other without
+// going back to the eight-byte step in between.
+std::size_t plainRunEnd(std::string_view stored, std::size_t pos) {
     const char* in = stored.data();
     const std::size_t size = stored.size();
-    std::size_t pos = 0;
     while (pos < size) {
         if constexpr (std::endian::native == std::endian::little) {
-            if (size - pos >= 8) {
+            while (size - pos >= 8) {
                 std::uint64_t word;
                 std::memcpy(&word, in + pos, 8);
                 const std::uint64_t special = specialBytes(word);
-                std::memcpy(out, &word, 8);  // only the bytes before the first special one count
-                if (special == 0) {
-                    out += 8;
-                    pos += 8;
-                    continue;
+                if (special != 0) {
+                    pos += static_cast<std::size_t>(std::countr_zero(special) / 8);
+                    break;
                 }
-                const auto plain = static_cast<std::size_t>(std::countr_zero(special) / 8);
-                out += plain;
-                pos += plain;
+                pos += 8;
             }
-        }
-        const char c = in[pos];
-        if (c == '\0') {
-            if (!isValidUtf8(stored.substr(pos)))
+            if (pos == size)
                 break;
-            text.resize(static_cast<std::size_t>(out - text.data()));
-            return true;
         }
-        if (c == '@') {
-            const std::string_view rest = stored.substr(pos);
-            if (rest.starts_with(MARK_CRLF)) {
-                *out++ = '\r';
-                *out++ = '\n';
-                pos += MARK_CRLF.size();
-            } else if (rest.starts_with(MARK_LF)) {
-                *out++ = '\n';
-                pos += MARK_LF.size();
-            } else if (rest.starts_with(MARK_CR)) {
-                *out++ = '\r';
-                pos += MARK_CR.size();
-            } else {
-                *out++ = '@';
-                ++pos;
-            }
-            continue;
-        }
-        if (static_cast<unsigned char>(c) < 0x80) {
-            *out++ = c;
+        const auto c = static_cast<unsigned char>(in[pos]);
+        if (c == '\0' || c == '@')
+            return pos;
+        if (c < 0x80) {
             ++pos;
             continue;
         }
-        const std::size_t length = validSequenceAt(stored, pos);
-        if (length == 0)
+        do {
+            const std::size_t length = validSequenceAt(stored, pos);
+            if (length == 0)
+                return pos;
+            pos += length;
+        } while (pos < size && static_cast<unsigned char>(in[pos]) >= 0x80);
+    }
+    return size;
+}
+
+// The line break that the marker at the start of rest stands for, with the marker's length; a
+// lone "@" stands for itself.
+std::pair<std::string_view, std::size_t> markedBreak(std::string_view rest) {
+    if (rest.starts_with(MARK_CRLF))
+        return {"\r\n", MARK_CRLF.size()};
+    if (rest.starts_with(MARK_LF))
+        return {"\n", MARK_LF.size()};
+    if (rest.starts_with(MARK_CR))
+        return {"\r", MARK_CR.size()};
+    return {"@", 1};
+}
+
+}  // namespace
+
+// The runs between markers go onto text whole, into room reserved for all of stored: a large
+// value's memory is written once, by the copy, and never cleared first.
+bool appendDecodedUtf8(std::string& text, std::string_view stored) {
+    const std::size_t start = text.size();
+    text.reserve(start + stored.size());
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t at = plainRunEnd(stored, pos);
+        text.append(stored.data() + pos, at - pos);
+        if (at == stored.size())
+            return true;
+        if (stored[at] == '\0') {
+            if (isValidUtf8(stored.substr(at)))
+                return true;
             break;
-        std::memcpy(out, in + pos, length);
-        out += length;
-        pos += length;
+        }
+        if (stored[at] != '@')
+            break;
+        const auto [lineBreak, length] = markedBreak(stored.substr(at));
+        text += lineBreak;
+        pos = at + length;
     }
-    if (pos < size) {
-        text.resize(start);
-        return false;
-    }
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    return true;
+    text.resize(start);
+    return false;
 }
 
 }  // namespace harumo

@@ -64,6 +64,13 @@ TEST(LineBreaksTest, DecodingAndTheUtf8CheckGoTogetherWhereverTheBytesFall) {
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
         {"the text ends at a nul", "ab\0cd@[CRLF]"s, "ab"},
         {"after a nul the bytes still decide", "ab\0\x83\x6e"s, std::nullopt},
+        {"a mark cut by the end", "a@[CRL", "a@[CRL"},
+        {"an at sign last", "a@", "a@"},
+        {"a bad byte after a run of japanese", "\xE3\x83\x8F\xE3\x83\xAB\xE3\x83\x8F\x83",
+         std::nullopt},
+        {"a nul right after japanese", "\xE3\x83\x8F\0\xE3\x83\xAB"s, "\xE3\x83\x8F"},
+        {"a mark right after japanese", "\xE3\x83\x8F@[LF]\xE3\x83\xAB",
+         "\xE3\x83\x8F\n\xE3\x83\xAB"},
     };
     for (const DecodeCase& c : cases) {
         for (std::size_t shift = 0; shift < 9; ++shift) {
