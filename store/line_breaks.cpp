@@ -112,6 +112,16 @@ std::size_t validSequenceAt(std::string_view text, std::size_t pos) {
     return 0;
 }
 
+// Whether the four bytes at in start with a valid three-byte sequence led by none of the two
+// bytes whose second byte has a narrower range: the common case of Japanese text, seen in one
+// load and a mask.
+bool threeBytesAt(const char* in) {
+    std::uint32_t word;
+    std::memcpy(&word, in, 4);
+    const auto lead = static_cast<unsigned char>(word);
+    return (word & 0xC0C0F0u) == 0x8080E0u && lead != 0xE0 && lead != 0xED;
+}
+
 // Where the run of plain text that starts at pos ends: at the first NUL or "@", at the first byte
 // that starts no valid UTF-8 sequence, or at the end. Slot texts are mostly ASCII between their
 // line breaks, so eight bytes at a time are passed while none of them is special; a run of
@@ -143,6 +153,12 @@ std::size_t plainRunEnd(std::string_view stored, std::size_t pos) {
             continue;
         }
         do {
+            if constexpr (std::endian::native == std::endian::little) {
+                if (size - pos >= 4 && threeBytesAt(in + pos)) {
+                    pos += 3;
+                    continue;
+                }
+            }
             const std::size_t length = validSequenceAt(stored, pos);
             if (length == 0)
                 return pos;

@@ -33,7 +33,10 @@ std::span<char> LineSplitter::room() {
         buffer_ = std::move(bigger);
         capacity_ = grown;
     }
-    return {buffer_.get() + end_, capacity_ - end_};
+    // A read no larger than READ_BYTES: what it brings past a long line's end is moved to the
+    // front at the next refill, so the room of a buffer grown for a long line would cost a copy
+    // of most of the next line.
+    return {buffer_.get() + end_, std::min(capacity_ - end_, READ_BYTES)};
 }
 
 void LineSplitter::filled(std::size_t bytes) {
