@@ -5,24 +5,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
-#include <cstdlib>
-#include <memory>
-#include <string_view>
 #include <utility>
 
+#include "window/qt/xcb_connection.h"
+
 namespace harumo::qt {
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, std::string_view name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply{
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free};
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-}  // namespace
 
 FocusOffers::FocusOffers(QWidget& window, std::function<void()> onOffer, QObject* parent)
     : QObject{parent}, window_{window}, onOffer_{std::move(onOffer)} {
@@ -30,8 +17,8 @@ FocusOffers::FocusOffers(QWidget& window, std::function<void()> onOffer, QObject
     if (x11 == nullptr) {
         return;
     }
-    protocols_ = atom(x11->connection(), "WM_PROTOCOLS");
-    takeFocus_ = atom(x11->connection(), "WM_TAKE_FOCUS");
+    protocols_ = internAtom(x11->connection(), "WM_PROTOCOLS");
+    takeFocus_ = internAtom(x11->connection(), "WM_TAKE_FOCUS");
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

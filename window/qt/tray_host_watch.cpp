@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <cstdlib>
-#include <memory>
 #include <string>
+
+#include "window/qt/xcb_connection.h"
 
 // After Qt's headers: Xlib's macros would change what they say.
 #include <X11/Xlib.h>
@@ -16,21 +16,8 @@ namespace harumo::qt {
 
 namespace {
 
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
 QNativeInterface::QX11Application* x11() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-}
-
-xcb_window_t rootOf(xcb_connection_t* connection, int screen) {
-    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; roots.rem > 0; ++i, xcb_screen_next(&roots)) {
-        if (i == screen) {
-            return roots.data->root;
-        }
-    }
-    return XCB_WINDOW_NONE;
 }
 
 }  // namespace
@@ -46,23 +33,16 @@ TrayHostWatch::TrayHostWatch(QObject* parent) : QObject{parent} {
         return;
     }
     // The extension answers a client only after it has said which version it speaks.
-    ReplyPtr<xcb_xfixes_query_version_reply_t> version{
-        xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 5, 0),
-                                       nullptr),
-        &std::free};
+    const auto version = owned(xcb_xfixes_query_version_reply(
+        connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
     const int screen = native->display() != nullptr ? XDefaultScreen(native->display()) : 0;
     const xcb_window_t root = rootOf(connection, screen);
-    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
-    ReplyPtr<xcb_intern_atom_reply_t> atom{
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-            nullptr),
-        &std::free};
-    if (!version || !atom || root == XCB_WINDOW_NONE) {
+    const xcb_atom_t selection =
+        internAtom(connection, "_NET_SYSTEM_TRAY_S" + std::to_string(screen));
+    if (!version || selection == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) {
         return;
     }
-    selection_ = atom->atom;
+    selection_ = selection;
     selectionNotify_ = static_cast<std::uint8_t>(xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY);
     xcb_xfixes_select_selection_input(connection, root, selection_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
@@ -107,12 +87,10 @@ IconWindow iconWindowState(unsigned long long window) {
         return IconWindow::Unknown;
     }
     const auto id = static_cast<xcb_window_t>(window);
-    ReplyPtr<xcb_get_window_attributes_reply_t> attributes{
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id),
-                                        nullptr),
-        &std::free};
-    ReplyPtr<xcb_query_tree_reply_t> tree{
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr), &std::free};
+    const auto attributes = owned(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, id), nullptr));
+    const auto tree =
+        owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
     if (!attributes || !tree) {
         return IconWindow::Unknown;
     }

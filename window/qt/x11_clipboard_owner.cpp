@@ -7,20 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <utility>
 
 namespace harumo::qt {
 
 namespace {
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPtr<Reply> owned(Reply* reply) {
-    return ReplyPtr<Reply>{reply, &std::free};
-}
 
 // Pieces of a megabyte: a few dozen round trips for a large text, each piece small enough for a
 // requestor to take in without growing its buffer by much (measured: pieces of 16 MB made a 50 MB
@@ -62,52 +54,27 @@ std::string latin1Of(const std::string& utf8) {
 }  // namespace
 
 std::unique_ptr<X11ClipboardOwner> X11ClipboardOwner::connect() {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
-    }
-    if (screens.rem == 0) {
-        xcb_disconnect(connection);
+    const std::optional<OwnConnection> own = connectWithWindow();
+    if (!own) {
         return nullptr;
     }
     std::array<int, 2> wake{};
     if (::pipe2(wake.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-        xcb_disconnect(connection);
+        xcb_disconnect(own->connection);
         return nullptr;
     }
-    const xcb_window_t window = xcb_generate_id(connection);
-    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                      &events);
-    return std::unique_ptr<X11ClipboardOwner>{
-        new X11ClipboardOwner{connection, window, wake[0], wake[1]}};
+    return std::unique_ptr<X11ClipboardOwner>{new X11ClipboardOwner{*own, wake[0], wake[1]}};
 }
 
-X11ClipboardOwner::X11ClipboardOwner(xcb_connection_t* connection, xcb_window_t window,
-                                     int wakeRead, int wakeWrite)
-    : connection_{connection},
-      window_{window},
-      pieceBytes_{
-          std::min(PIECE_CAP, xcb_get_maximum_request_length(connection) * 4 - REQUEST_OVERHEAD)},
-      clipboard_{atom("CLIPBOARD")},
-      targets_{atom("TARGETS")},
-      timestamp_{atom("TIMESTAMP")},
-      multiple_{atom("MULTIPLE")},
-      incr_{atom("INCR")},
-      utf8String_{atom("UTF8_STRING")},
-      mimeUtf8_{atom("text/plain;charset=utf-8")},
-      mimePlain_{atom("text/plain")},
-      textAtom_{atom("TEXT")},
-      manager_{atom("CLIPBOARD_MANAGER")},
-      saveTargets_{atom("SAVE_TARGETS")},
-      timeProperty_{atom("HARUMO_TIME")},
+X11ClipboardOwner::X11ClipboardOwner(OwnConnection own, int wakeRead, int wakeWrite)
+    : connection_{own.connection},
+      window_{own.window},
+      pieceBytes_{std::min(PIECE_CAP,
+                           xcb_get_maximum_request_length(own.connection) * 4 - REQUEST_OVERHEAD)},
+      // In the order of Atoms's members.
+      atoms_{internAtoms<Atoms>(own.connection, "CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE",
+                                "INCR", "UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+                                "TEXT", "CLIPBOARD_MANAGER", "SAVE_TARGETS", "HARUMO_TIME")},
       wakeRead_{wakeRead},
       wakeWrite_{wakeWrite} {
     worker_ = std::thread{[this] { run(); }};
@@ -129,24 +96,16 @@ X11ClipboardOwner::~X11ClipboardOwner() {
     xcb_disconnect(connection_);
 }
 
-xcb_atom_t X11ClipboardOwner::atom(const char* name) {
-    const auto reply = owned(xcb_intern_atom_reply(
-        connection_,
-        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 xcb_timestamp_t X11ClipboardOwner::serverTime() {
     // A zero-length change to a property of its own window tells the server's clock; requests
     // that arrive meanwhile are kept for the event loop.
-    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, timeProperty_, XCB_ATOM_STRING,
-                        8, 0, nullptr);
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, atoms_.timeProperty,
+                        XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(connection_);
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
         if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (notify->window == window_ && notify->atom == timeProperty_) {
+            if (notify->window == window_ && notify->atom == atoms_.timeProperty) {
                 const xcb_timestamp_t time = notify->time;
                 std::free(event);
                 return time;
@@ -222,9 +181,9 @@ Result X11ClipboardOwner::take(Text text) {
         return Result::failure("the connection to the X server is lost");
     }
     const xcb_timestamp_t time = serverTime();
-    xcb_set_selection_owner(connection_, window_, clipboard_, time);
+    xcb_set_selection_owner(connection_, window_, atoms_.clipboard, time);
     const auto owner = owned(xcb_get_selection_owner_reply(
-        connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
+        connection_, xcb_get_selection_owner(connection_, atoms_.clipboard), nullptr));
     if (!owner || owner->owner != window_) {
         return Result::failure("another program kept the clipboard");
     }
@@ -256,7 +215,7 @@ void X11ClipboardOwner::handle(const xcb_generic_event_t& event) {
             break;
         case XCB_SELECTION_CLEAR:
             if (reinterpret_cast<const xcb_selection_clear_event_t&>(event).selection ==
-                clipboard_) {
+                atoms_.clipboard) {
                 text_.reset();  // another program took it; transfers under way go on
             }
             break;
@@ -271,7 +230,7 @@ void X11ClipboardOwner::handle(const xcb_generic_event_t& event) {
 void X11ClipboardOwner::answer(const xcb_selection_request_event_t& request) {
     // A requestor of old names no property: the target is the property then.
     const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
-    const bool served = request.selection == clipboard_ && text_ &&
+    const bool served = request.selection == atoms_.clipboard && text_ &&
                         (request.time == XCB_CURRENT_TIME || request.time >= ownedSince_) &&
                         serve(request, property);
     xcb_selection_notify_event_t notify{};
@@ -288,24 +247,25 @@ void X11ClipboardOwner::answer(const xcb_selection_request_event_t& request) {
 
 bool X11ClipboardOwner::serve(const xcb_selection_request_event_t& request, xcb_atom_t property) {
     const xcb_atom_t target = request.target;
-    if (target == targets_) {
-        const std::array<xcb_atom_t, 7> offered{targets_,   timestamp_, utf8String_,    mimeUtf8_,
-                                                mimePlain_, textAtom_,  XCB_ATOM_STRING};
+    if (target == atoms_.targets) {
+        const std::array<xcb_atom_t, 7> offered{
+            atoms_.targets,   atoms_.timestamp, atoms_.utf8String, atoms_.mimeUtf8,
+            atoms_.mimePlain, atoms_.text,      XCB_ATOM_STRING};
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                             XCB_ATOM_ATOM, 32, offered.size(), offered.data());
         return true;
     }
-    if (target == timestamp_) {
+    if (target == atoms_.timestamp) {
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
                             XCB_ATOM_INTEGER, 32, 1, &ownedSince_);
         return true;
     }
     Transfer transfer{request.requestor, property, target, text_, 0, Clock::now()};
-    if (target == utf8String_ || target == textAtom_) {
-        transfer.type = utf8String_;
+    if (target == atoms_.utf8String || target == atoms_.text) {
+        transfer.type = atoms_.utf8String;
     } else if (target == XCB_ATOM_STRING) {
         transfer.bytes = std::make_shared<const std::string>(latin1Of(*text_));
-    } else if (target != mimeUtf8_ && target != mimePlain_) {
+    } else if (target != atoms_.mimeUtf8 && target != atoms_.mimePlain) {
         return false;  // MULTIPLE and everything that is not text
     }
     if (transfer.bytes->size() <= pieceBytes_) {
@@ -319,8 +279,8 @@ bool X11ClipboardOwner::serve(const xcb_selection_request_event_t& request, xcb_
     xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &events);
     const auto size =
         static_cast<std::uint32_t>(std::min<std::size_t>(transfer.bytes->size(), UINT32_MAX));
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property, incr_, 32,
-                        1, &size);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                        atoms_.incr, 32, 1, &size);
     std::erase_if(transfers_, [&](const Transfer& t) {
         return t.requestor == request.requestor && t.property == property;
     });
@@ -360,12 +320,13 @@ void X11ClipboardOwner::continueTransfer(const xcb_property_notify_event_t& noti
 
 void X11ClipboardOwner::handOverToManager() {
     const auto manager = owned(xcb_get_selection_owner_reply(
-        connection_, xcb_get_selection_owner(connection_, manager_), nullptr));
+        connection_, xcb_get_selection_owner(connection_, atoms_.manager), nullptr));
     if (!manager || manager->owner == XCB_NONE) {
         return;
     }
     // The manager reads the text from here, as any requestor would, then says it is done.
-    xcb_convert_selection(connection_, window_, manager_, saveTargets_, XCB_NONE, ownedSince_);
+    xcb_convert_selection(connection_, window_, atoms_.manager, atoms_.saveTargets, XCB_NONE,
+                          ownedSince_);
     xcb_flush(connection_);
     const Clock::time_point deadline = Clock::now() + MANAGER_WAIT;
     const int fd = xcb_get_file_descriptor(connection_);
@@ -373,7 +334,8 @@ void X11ClipboardOwner::handOverToManager() {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             const bool done =
                 (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY &&
-                reinterpret_cast<const xcb_selection_notify_event_t*>(event)->selection == manager_;
+                reinterpret_cast<const xcb_selection_notify_event_t*>(event)->selection ==
+                    atoms_.manager;
             if (!done) {
                 handle(*event);
             }

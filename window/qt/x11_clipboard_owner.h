@@ -12,6 +12,7 @@
 
 #include "store/result.h"
 #include "store/slot_board.h"
+#include "window/qt/xcb_connection.h"
 
 namespace harumo::qt {
 
@@ -49,8 +50,13 @@ private:
         Clock::time_point lastActivity;
     };
 
-    X11ClipboardOwner(xcb_connection_t* connection, xcb_window_t window, int wakeRead,
-                      int wakeWrite);
+    // The names it speaks in, interned together when it connects.
+    struct Atoms {
+        xcb_atom_t clipboard, targets, timestamp, multiple, incr, utf8String, mimeUtf8, mimePlain,
+            text, manager, saveTargets, timeProperty;
+    };
+
+    X11ClipboardOwner(OwnConnection own, int wakeRead, int wakeWrite);
 
     void run();
     Result take(Text text);
@@ -62,13 +68,11 @@ private:
     void continueTransfer(const xcb_property_notify_event_t& notify);
     void handOverToManager();
     xcb_timestamp_t serverTime();
-    xcb_atom_t atom(const char* name);
 
     xcb_connection_t* connection_;
     xcb_window_t window_;
     std::uint32_t pieceBytes_;
-    xcb_atom_t clipboard_, targets_, timestamp_, multiple_, incr_, utf8String_, mimeUtf8_,
-        mimePlain_, textAtom_, manager_, saveTargets_, timeProperty_;
+    const Atoms atoms_;
     // The worker's own: what it serves.
     Text text_;
     xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <utility>
@@ -17,14 +16,6 @@ namespace {
 
 using Outcome = ClipboardRead::Outcome;
 using std::chrono::milliseconds;
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-ReplyPtr<Reply> owned(Reply* reply) {
-    return ReplyPtr<Reply>{reply, &std::free};
-}
 
 // How often, while nothing arrives, the window gets to paint and the owner is looked for.
 constexpr milliseconds POLL_SLICE{20};
@@ -50,48 +41,25 @@ struct X11ClipboardReader::Transfer {
 };
 
 std::unique_ptr<X11ClipboardReader> X11ClipboardReader::connect() {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
+    const std::optional<OwnConnection> own = connectWithWindow();
+    if (!own) {
         return nullptr;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
-    }
-    if (screens.rem == 0) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    const xcb_window_t window = xcb_generate_id(connection);
-    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                      &events);
-    return std::unique_ptr<X11ClipboardReader>{new X11ClipboardReader{connection, window}};
+    return std::unique_ptr<X11ClipboardReader>{new X11ClipboardReader{*own}};
 }
 
-X11ClipboardReader::X11ClipboardReader(xcb_connection_t* connection, xcb_window_t window)
-    : connection_{connection},
-      window_{window},
-      clipboard_{atom("CLIPBOARD")},
-      targets_{atom("TARGETS")},
-      incr_{atom("INCR")},
-      property_{atom("HARUMO_CLIPBOARD")} {
+X11ClipboardReader::X11ClipboardReader(OwnConnection own)
+    : connection_{own.connection},
+      window_{own.window},
+      clipboard_{internAtom(own.connection, "CLIPBOARD")},
+      targets_{internAtom(own.connection, "TARGETS")},
+      incr_{internAtom(own.connection, "INCR")},
+      property_{internAtom(own.connection, "HARUMO_CLIPBOARD")} {
 }
 
 X11ClipboardReader::~X11ClipboardReader() {
     xcb_destroy_window(connection_, window_);
     xcb_disconnect(connection_);
-}
-
-xcb_atom_t X11ClipboardReader::atom(const char* name) {
-    const auto reply = owned(xcb_intern_atom_reply(
-        connection_,
-        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 const std::string& X11ClipboardReader::nameOf(xcb_atom_t atom) {
@@ -161,18 +129,26 @@ xcb_timestamp_t X11ClipboardReader::serverTime() {
     return XCB_CURRENT_TIME;
 }
 
-ClipboardRead X11ClipboardReader::readFrom(Transfer& transfer) {
-    Wait wait = Wait::Arrived;
-    std::vector<xcb_atom_t> candidates = targetsOf(transfer, wait);
+std::optional<ClipboardRead> X11ClipboardReader::failureOf(Wait wait, Transfer& transfer) {
     switch (wait) {
         case Wait::Arrived:
             break;
         case Wait::TimedOut:
             return outcome(Outcome::TimedOut);
         case Wait::OwnerGone:
+            transfer.owner = XCB_NONE;  // an owner that is gone is asked for no other form
             return outcome(Outcome::Refused);
         case Wait::ConnectionLost:
             return outcome(Outcome::Unavailable);
+    }
+    return std::nullopt;
+}
+
+ClipboardRead X11ClipboardReader::readFrom(Transfer& transfer) {
+    Wait wait = Wait::Arrived;
+    std::vector<xcb_atom_t> candidates = targetsOf(transfer, wait);
+    if (std::optional<ClipboardRead> failed = failureOf(wait, transfer)) {
+        return *failed;
     }
     if (candidates.empty()) {
         return outcome(Outcome::NoText);
@@ -208,7 +184,7 @@ std::vector<xcb_atom_t> X11ClipboardReader::targetsOf(Transfer& transfer, Wait& 
     if (listed.empty()) {
         // An owner that cannot list its targets is asked for the two forms that every X11
         // program knows.
-        return {atom("UTF8_STRING"), XCB_ATOM_STRING};
+        return {internAtom(connection_, "UTF8_STRING"), XCB_ATOM_STRING};
     }
     // Ask for every unknown name at once: one round trip, not one per target.
     std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
@@ -262,16 +238,9 @@ X11ClipboardReader::Wait X11ClipboardReader::convert(xcb_atom_t target, Transfer
 
 ClipboardRead X11ClipboardReader::readTarget(xcb_atom_t target, Transfer& transfer) {
     xcb_atom_t property = XCB_NONE;
-    switch (convert(target, transfer, property)) {
-        case Wait::Arrived:
-            break;
-        case Wait::TimedOut:
-            return outcome(Outcome::TimedOut);
-        case Wait::OwnerGone:
-            transfer.owner = XCB_NONE;
-            return outcome(Outcome::Refused);
-        case Wait::ConnectionLost:
-            return outcome(Outcome::Unavailable);
+    if (std::optional<ClipboardRead> failed =
+            failureOf(convert(target, transfer, property), transfer)) {
+        return *failed;
     }
     if (property == XCB_NONE) {
         return outcome(Outcome::Refused);
@@ -345,16 +314,8 @@ ClipboardRead X11ClipboardReader::readIncrementally(std::size_t sizeHint, Transf
                        notify.state == XCB_PROPERTY_NEW_VALUE;
             },
             transfer);
-        switch (wait) {
-            case Wait::Arrived:
-                break;
-            case Wait::TimedOut:
-                return outcome(Outcome::TimedOut);
-            case Wait::OwnerGone:
-                transfer.owner = XCB_NONE;
-                return outcome(Outcome::Refused);
-            case Wait::ConnectionLost:
-                return outcome(Outcome::Unavailable);
+        if (std::optional<ClipboardRead> failed = failureOf(wait, transfer)) {
+            return *failed;
         }
         // Deleting the piece once read asks for the next one.
         const auto piece = owned(

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "window/qt/xcb_connection.h"
 #include "window/window_ui.h"
 
 namespace harumo::qt {
@@ -38,8 +40,10 @@ private:
     enum class Wait { Arrived, TimedOut, OwnerGone, ConnectionLost };
     struct Transfer;
 
-    X11ClipboardReader(xcb_connection_t* connection, xcb_window_t window);
+    explicit X11ClipboardReader(OwnConnection own);
 
+    // What a wait that brought no answer makes of the read; nothing when the answer arrived.
+    static std::optional<ClipboardRead> failureOf(Wait wait, Transfer& transfer);
     ClipboardRead readFrom(Transfer& transfer);
     std::vector<xcb_atom_t> targetsOf(Transfer& transfer, Wait& wait);
     ClipboardRead readTarget(xcb_atom_t target, Transfer& transfer);
@@ -50,7 +54,6 @@ private:
                     Transfer& transfer);
     xcb_timestamp_t serverTime();
     const std::string& nameOf(xcb_atom_t atom);
-    xcb_atom_t atom(const char* name);
 
     xcb_connection_t* connection_;
     xcb_window_t window_;

@@ -4,9 +4,8 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <cstdlib>
-#include <memory>
-#include <string_view>
+
+#include "window/qt/xcb_connection.h"
 
 namespace harumo::qt {
 
@@ -15,17 +14,6 @@ namespace {
 xcb_connection_t* xcbConnection() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t* connection, std::string_view name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
-    ReplyPtr<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(connection, cookie, nullptr),
-                                            &std::free};
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 bool hasAtom(xcb_get_property_reply_t* reply, xcb_atom_t wanted) {
@@ -47,15 +35,14 @@ void leaveOutOfTaskbar(QWidget& window) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) {
         return;
     }
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
-    ReplyPtr<xcb_get_property_reply_t> current{xcb_get_property_reply(connection, cookie, nullptr),
-                                               &std::free};
+    const auto current = owned(xcb_get_property_reply(connection, cookie, nullptr));
     if (current && hasAtom(current.get(), skipTaskbar)) {
         return;
     }

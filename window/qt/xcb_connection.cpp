@@ -1,0 +1,65 @@
+#include "window/qt/xcb_connection.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace harumo::qt {
+
+namespace {
+
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t* connection, std::string_view name) {
+    return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data());
+}
+
+xcb_atom_t answeredAtom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
+    const auto reply = owned(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+}  // namespace
+
+xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
+    return answeredAtom(connection, askAtom(connection, name));
+}
+
+void internAtoms(xcb_connection_t* connection, std::span<const std::string_view> names,
+                 std::span<xcb_atom_t> atoms) {
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(names.size());
+    for (const std::string_view name : names) {
+        cookies.push_back(askAtom(connection, name));
+    }
+    for (std::size_t i = 0; i < cookies.size() && i < atoms.size(); ++i) {
+        atoms[i] = answeredAtom(connection, cookies[i]);
+    }
+}
+
+xcb_window_t rootOf(xcb_connection_t* connection, int screen) {
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; roots.rem > 0; ++i, xcb_screen_next(&roots)) {
+        if (i == screen) {
+            return roots.data->root;
+        }
+    }
+    return XCB_WINDOW_NONE;
+}
+
+std::optional<OwnConnection> connectWithWindow() {
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const xcb_window_t root = xcb_connection_has_error(connection) == 0
+                                  ? rootOf(connection, screen)
+                                  : xcb_window_t{XCB_WINDOW_NONE};
+    if (root == XCB_WINDOW_NONE) {
+        xcb_disconnect(connection);
+        return std::nullopt;
+    }
+    const xcb_window_t window = xcb_generate_id(connection);
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    return OwnConnection{connection, window};
+}
+
+}  // namespace harumo::qt

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <concepts>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <tuple>
+
+namespace harumo::qt {
+
+// Replies and events come from xcb in memory of malloc's, the caller's to free.
+struct XcbFree {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, XcbFree>;
+
+template <typename Reply>
+ReplyPtr<Reply> owned(Reply* reply) {
+    return ReplyPtr<Reply>{reply};
+}
+
+// XCB_ATOM_NONE where the server gave no answer.
+xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name);
+// All asked before any answer is awaited: one round trip, however many names.
+void internAtoms(xcb_connection_t* connection, std::span<const std::string_view> names,
+                 std::span<xcb_atom_t> atoms);
+
+// The atoms of the names, in their order, as the members of Atoms, which has one for each name.
+template <typename Atoms, std::convertible_to<std::string_view>... Names>
+Atoms internAtoms(xcb_connection_t* connection, const Names&... names) {
+    const std::array<std::string_view, sizeof...(Names)> asked{names...};
+    std::array<xcb_atom_t, sizeof...(Names)> atoms{};
+    internAtoms(connection, asked, atoms);
+    return std::apply([](auto... atom) { return Atoms{atom...}; }, atoms);
+}
+
+// XCB_WINDOW_NONE where the display has no such screen.
+xcb_window_t rootOf(xcb_connection_t* connection, int screen);
+
+// A connection apart from Qt's, with an input-only window of its own on the default screen that
+// hears changes to its properties: what a selection's owner or reader needs to answer or wait on
+// another program without Qt's event loop. The window goes with the connection.
+struct OwnConnection {
+    xcb_connection_t* connection;
+    xcb_window_t window;
+};
+// Nothing where there is no X display to connect to.
+std::optional<OwnConnection> connectWithWindow();
+
+}  // namespace harumo::qt
