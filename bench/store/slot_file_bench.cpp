@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/recording_reporter.h"
 #include "store/line_breaks.h"
 #include "store/slot_file.h"
 #include "tests/support/temp_folder.h"
@@ -323,25 +324,6 @@ void BM_SlotLabelOf20Bytes(benchmark::State& state) {
 
 BENCHMARK(BM_SlotLabelOf10MB)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SlotLabelOf20Bytes)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") {
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        const auto found = times_.find(name);
-        return found == times_.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 // A slot of lines that end in the given break, saved and loaded again: lines ending in CR alone
 // must cost what CR LF lines cost, not a search to the end of the file per line.

@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/support/recording_reporter.h"
 #include "window/slot_preview.h"
 
 namespace harumo {
@@ -55,25 +55,6 @@ BENCHMARK(BM_PreviewOfShortSlot)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PreviewOfTwelveLines)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PreviewOf10MBOfLines)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PreviewOf10MBOneLine)->Repetitions(5)->ReportAggregatesOnly(true);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") {
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const {
-        const auto found = times_.find(name);
-        return found == times_.end() ? 0.0 : found->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 void printRatio(const char* what, double value, double base, const char* goal) {
     std::printf("%-40s %8.2fx   (goal: %s)\n", what, base > 0 ? value / base : 0.0, goal);
