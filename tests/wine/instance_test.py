@@ -31,12 +31,6 @@ class InstanceTest(wh.HarumoCase):
         """The program's shown windows, whatever their titles say."""
         return self.desk.find_windows(cls=r"^harumo\.exe$")
 
-    def foreground(self, peer):
-        """The title of the foreground window, as the other program last saw it."""
-        lines = [line.split("=", 1)[1] for line in self.desk.output(peer, "out").splitlines()
-                 if line.startswith("foreground=")]
-        return lines[-1] if lines else None
-
     def hide(self):
         self.harumo.click("Command2")
         wh.dt.wait_until(lambda: not self.desk.viewable(self.harumo.window), "the window to hide")
@@ -45,24 +39,21 @@ class InstanceTest(wh.HarumoCase):
     def test_1_second_start_brings_the_window_out_of_the_tray_to_the_front(self):
         before = self.harumo.read_slot_file()
         # Another program in front, as when the user starts harumo from a shortcut.
-        peer = self.harumo.start_in_prefix(
-            [os.path.join(os.path.dirname(wh._options.peer), "focus_peer.exe"), "400", "300"],
-            "focus_peer")
+        peer = self.harumo.put_other_program_in_front(400, 300)
         self.addCleanup(peer.kill)
-        wh.dt.wait_until(lambda: self.foreground(peer) == "focus peer",
-                         "the other program in front", wh.STARTUP_TIMEOUT)
         for trip in ("in the tray", "in the tray again", "behind the other program"):
             if "tray" in trip:
                 self.hide()
             self.harumo.click_at((520, 380))  # inside the other program's window
-            wh.dt.wait_until(lambda: self.foreground(peer) == "focus peer",
+            wh.dt.wait_until(lambda: self.harumo.foreground(peer) == wh.FOCUS_PEER_TITLE,
                              "the other program in front again")
             code, seconds = self.start_again(self.harumo.exe, "again-" + trip.replace(" ", "-"))
             self.assertEqual(code, 0)
             wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window back")
             wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
-            wh.dt.wait_until(lambda: self.foreground(peer) not in (None, "focus peer"),
-                             "harumo in front")
+            wh.dt.wait_until(
+                lambda: self.harumo.foreground(peer) not in (None, wh.FOCUS_PEER_TITLE),
+                "harumo in front")
             self.assertEqual(self.windows(), [self.harumo.window])
             self.assertEqual(self.harumo.row_colours(2), [wh.RED] * 3)
             self.assertEqual(self.harumo.read_slot_file(), before)

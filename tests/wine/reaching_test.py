@@ -11,7 +11,6 @@ import unittest
 import wine_harumo as wh
 
 SLOT_FILE = "[DATA]\r\nK0=Cfirst\r\nK2=Cthird\r\nK5=Rlocked\r\n".encode("cp932")
-PEER_TITLE = "focus peer"
 
 
 class ReachingTest(wh.HarumoCase):
@@ -20,17 +19,10 @@ class ReachingTest(wh.HarumoCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        peer = os.path.join(os.path.dirname(wh._options.peer), "focus_peer.exe")
-        cls.peer = cls.harumo.start_in_prefix([peer, "400", "300"], "focus_peer")
-        wh.dt.wait_until(lambda: cls.foreground() == PEER_TITLE, "the other program in front",
-                         wh.STARTUP_TIMEOUT)
+        cls.peer = cls.harumo.put_other_program_in_front(400, 300)
 
-    @classmethod
-    def foreground(cls):
-        """The title of the foreground window, as the other program last saw it."""
-        lines = [line for line in cls.desk.output(cls.peer, "out").splitlines()
-                 if line.startswith("foreground=")]
-        return lines[-1].split("=", 1)[1] if lines else None
+    def foreground(self):
+        return self.harumo.foreground(self.peer)
 
     def clipboard(self):
         return self.harumo.windows_clipboard()["text"]
@@ -46,12 +38,13 @@ class ReachingTest(wh.HarumoCase):
         wh.dt.wait_until(lambda: self.harumo.row_colours(3) == [wh.RED] * 3, "row 3 locked")
         self.harumo.click("Command1", 0)
         wh.dt.wait_until(lambda: self.clipboard() == b"first", "the copy")
-        self.assertEqual(self.foreground(), PEER_TITLE)
+        self.assertEqual(self.foreground(), wh.FOCUS_PEER_TITLE)
 
     def test_2_title_bar_brings_the_window_in_front_with_row_one_focused(self):
         left, top = self.harumo.client_origin()
         self.harumo.click_at((left + 60, top - 8))  # the title, clear of its close box
-        wh.dt.wait_until(lambda: self.foreground() not in (None, PEER_TITLE), "harumo in front")
+        wh.dt.wait_until(lambda: self.foreground() not in (None, wh.FOCUS_PEER_TITLE),
+                         "harumo in front")
         self.desk.clipboard_put(b"other")
         self.press("space", clipboard=b"first")
 

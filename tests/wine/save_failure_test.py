@@ -1,9 +1,9 @@
 """harumo.exe under Wine with a "date.ini" that cannot be read, here because it is a folder: the
 program says so at start, before its window, and Retry asks again; Cancel goes on with empty
-slots. A second start while it asks hands over to it and ends. The close then cannot replace the
-file: Yes offers another file through the standard save dialog, Cancel keeps the program running
-with the window shown, and a file picked there gets the slots while the unreadable one stays as
-it was."""
+slots. A second start while it asks hands over to it, which brings the question to the front.
+The close then cannot replace the file: Yes offers another file through the standard save
+dialog, Cancel keeps the program running with the window shown, and a file picked there gets the
+slots while the unreadable one stays as it was."""
 
 import os
 import subprocess
@@ -11,7 +11,8 @@ import unittest
 
 import wine_harumo as wh
 
-DIALOG_TITLE = "^ハルモ$"
+QUESTION_TITLE = "ハルモ"
+DIALOG_TITLE = f"^{QUESTION_TITLE}$"
 SAVE_DIALOG_TITLE = "保存先|Save the slots"
 
 
@@ -27,6 +28,26 @@ class SaveFailureTest(wh.HarumoCase):
     def at_start(cls, harumo):
         desk = harumo.desk
         first = desk.wait_window(name=DIALOG_TITLE, timeout=wh.STARTUP_TIMEOUT)
+        # Another program's window over the question, as when the user went on working
+        # meanwhile.
+        left, top, _, _ = desk.geometry(first)
+        peer = harumo.put_other_program_in_front(left, top)
+        try:
+            cls.start_during_question(harumo)
+            wh.dt.wait_until(lambda: harumo.foreground(peer) == QUESTION_TITLE,
+                             "the question in front again")
+        finally:
+            peer.kill()
+            peer.wait()
+        harumo.press_in(first, "r")
+        wh.dt.wait_until(lambda: first not in desk.find_windows(name=DIALOG_TITLE),
+                         "the first question to go")
+        harumo.press_in(desk.wait_window(name=DIALOG_TITLE), "Escape")
+        cls.start_questions = 2
+
+    @classmethod
+    def start_during_question(cls, harumo):
+        desk = harumo.desk
         again = harumo.start_in_prefix([harumo.exe], "again-while-asked")
         try:
             code = again.wait(timeout=wh.STARTUP_TIMEOUT / 2)
@@ -38,11 +59,6 @@ class SaveFailureTest(wh.HarumoCase):
         if code != 0:
             raise AssertionError(f"a start during the question ended with {code}")
         cls.questions_beside_a_start = len(desk.find_windows(name=DIALOG_TITLE))
-        harumo.press_in(first, "r")
-        wh.dt.wait_until(lambda: first not in desk.find_windows(name=DIALOG_TITLE),
-                         "the first question to go")
-        harumo.press_in(desk.wait_window(name=DIALOG_TITLE), "Escape")
-        cls.start_questions = 2
 
     def ask(self):
         self.harumo.desk.close_window(self.harumo.window)

@@ -18,6 +18,7 @@ import harumo_layout as layout  # noqa: E402
 START_TITLE = "ハルモ Ver.1.0"
 RUNNER = os.path.join(HERE, "run_in_wine.sh")
 STARTUP_TIMEOUT = 60.0
+FOCUS_PEER_TITLE = "focus peer"  # the window of tests/wine/focus_peer.exe
 
 GREY = (0xE0, 0xE0, 0xE0)
 RED = (0xFF, 0x00, 0x00)
@@ -107,6 +108,26 @@ class Harumo:
         dt.wait_until(lambda: "held" in self.desk.output(holder, "out"),
                       "the other program to hold date.ini", timeout=STARTUP_TIMEOUT)
         return holder
+
+    def put_other_program_in_front(self, left, top):
+        """Another Windows program opens a window at that place on the screen and takes the
+        foreground; returns it once it has it. foreground() then follows what is in front."""
+        program = os.path.join(os.path.dirname(_options.peer), "focus_peer.exe")
+        peer = self.start_in_prefix([program, str(left), str(top)], "focus_peer")
+        try:
+            dt.wait_until(lambda: self.foreground(peer) == FOCUS_PEER_TITLE,
+                          "the other program in front", STARTUP_TIMEOUT)
+        except BaseException:
+            peer.kill()
+            peer.wait()
+            raise
+        return peer
+
+    def foreground(self, peer):
+        """The title of the foreground window, as that other program last saw it."""
+        lines = [line for line in self.desk.output(peer, "out").splitlines()
+                 if line.startswith("foreground=")]
+        return lines[-1].split("=", 1)[1] if lines else None
 
     def windows_clipboard(self):
         """What a Windows program reads from the clipboard: {"text": CF_TEXT bytes,

@@ -33,6 +33,29 @@ std::wstring withCrLf(std::wstring_view text) {
     return out;
 }
 
+struct PopupSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK checkPopup(HWND window, LPARAM search) {
+    auto& popups = *reinterpret_cast<PopupSearch*>(search);
+    if (GetWindow(window, GW_OWNER) == popups.owner && IsWindowVisible(window) != 0 &&
+        IsWindowEnabled(window) != 0) {
+        popups.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// What GetWindow(owner, GW_ENABLEDPOPUP) gives on Windows; Wine answers that one with nothing.
+HWND enabledPopupOf(HWND owner) {
+    PopupSearch search{owner, nullptr};
+    EnumThreadWindows(GetWindowThreadProcessId(owner, nullptr), &checkPopup,
+                      reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace
 
 void Form1::showRow(SlotIndex n, const RowLook& look) {
@@ -200,7 +223,7 @@ void Form1::abandonQuestion() {
 // The question is the window's own enabled popup; the new start let this program take the
 // foreground.
 void Form1::raiseQuestion() {
-    if (const HWND question = GetWindow(form1_, GW_ENABLEDPOPUP); question != nullptr) {
+    if (const HWND question = enabledPopupOf(form1_); question != nullptr) {
         SetForegroundWindow(question);
     }
 }
