@@ -425,6 +425,35 @@ class Desktop:
         self.start(["openbox", "--sm-disable"], extra_env={"XDG_CONFIG_HOME": config})
         wait_until(lambda: self.x.selection_owner("WM_S0"), "the window manager",
                    START_TIMEOUT)
+        self._wait_until_windows_managed()
+
+    def _wait_until_windows_managed(self):
+        """Openbox takes WM_S0 before it handles requests, and a window mapped in between is
+        never managed: it stays unmapped for good. A probe window is mapped, again after each
+        pause, until the window manager has put it into a frame."""
+        xlib, display = self.x.xlib, self.x.display
+        for name in ("XMapWindow", "XUnmapWindow", "XDestroyWindow"):
+            getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        probe = xlib.XCreateSimpleWindow(display, self.x.root, 0, 0, 10, 10, 0, 0, 0)
+        deadline = time.monotonic() + START_TIMEOUT
+        pause = 0.25
+        try:
+            while True:
+                xlib.XMapWindow(display, probe)
+                xlib.XSync(display, 0)
+                try:
+                    wait_until(lambda: self.x.parent(probe) not in (0, self.x.root),
+                               "the window manager to manage a window", pause)
+                    return
+                except DesktopError:
+                    if time.monotonic() > deadline:
+                        raise
+                pause = min(pause * 2, 2)
+                xlib.XUnmapWindow(display, probe)
+                xlib.XSync(display, 0)
+        finally:
+            xlib.XDestroyWindow(display, probe)
+            xlib.XSync(display, 0)
 
     def _start_tray(self):
         self.tray_process = self.start(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
