@@ -148,6 +148,7 @@ def case_position_kept(ctx):
     with ctx.desktop(window_manager=True) as desktop:
         folder = ctx.folder("program")
         harumo = ctx.start(desktop, folder)
+        harumo.settle()  # the window manager has placed the window by now
         default = frame_origin(desktop, harumo.window)
         desktop._xdotool("windowmove", harumo.window, 301, 207)
         put = wait_until(lambda: frame_origin(desktop, harumo.window) != default and
