@@ -55,7 +55,9 @@ class InstanceTest(wh.HarumoCase):
                 lambda: self.harumo.foreground(peer) not in (None, wh.FOCUS_PEER_TITLE),
                 "harumo in front")
             self.assertEqual(self.windows(), [self.harumo.window])
-            self.assertEqual(self.harumo.row_colours(2), [wh.RED] * 3)
+            # A window shown again is painted a moment after it is mapped.
+            wh.dt.wait_until(lambda: self.harumo.row_colours(2) == [wh.RED] * 3,
+                             "row 2 painted red")
             self.assertEqual(self.harumo.read_slot_file(), before)
             print(f"{trip}: the second start handed over and ended in {seconds:.2f} s")
 
