@@ -24,7 +24,8 @@ class TrayTest(wh.HarumoCase):
         self.desk.pointer_rest(*icon)
         wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window to return")
         wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
-        self.assertEqual(self.harumo.row_colours(3), [wh.RED] * 3)
+        # A window shown again is painted a moment after it is mapped.
+        wh.dt.wait_until(lambda: self.harumo.row_colours(3) == [wh.RED] * 3, "row 3 painted red")
         self.assertEqual(self.harumo.title(), "タスクトレイへ移動")
         self.assertIn("_NET_WM_STATE_ABOVE", self.desk.wm_state(self.harumo.window))
 
