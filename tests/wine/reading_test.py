@@ -1,7 +1,6 @@
 """What harumo.exe shows about its slots under Wine: a tooltip with the slot's preview when the
 pointer rests on a copy button, though the window is not the active one."""
 
-import time
 import unittest
 
 import wine_harumo as wh
@@ -39,13 +38,19 @@ class ReadingTest(wh.HarumoCase):
         self.harumo.click_at((left + 60, top - 8))  # the title bar: the window takes the keyboard
         plain = self.copy_buttons_drawn()
         self.assertTrue(all(len(drawn) == 1 for drawn in plain[3:]), plain)
-        time.sleep(0.5)  # the title bar's click, handled before any key
         self.desk.key("Down", "Down", "Down", "Down")  # rows 1 to 5, past row 3's preview
-        drawn = wh.dt.wait_until(
-            lambda: (lambda d: d if d != plain else None)(self.copy_buttons_drawn()),
-            "the focus to be drawn")
-        changed = [row for row in range(20) if drawn[row] != plain[row]]
-        self.assertEqual(changed, [4], (plain[0], drawn[0], plain[4], drawn[4]))
+        # Each key's focus is drawn in turn; the last one is where it stays.
+        changed = []
+
+        def focus_drawn_on_row_5_only():
+            drawn = self.copy_buttons_drawn()
+            changed[:] = [row for row in range(20) if drawn[row] != plain[row]]
+            return changed == [4]
+
+        try:
+            wh.dt.wait_until(focus_drawn_on_row_5_only, "the focus drawn on row 5 only")
+        except wh.dt.DesktopError:
+            self.fail(f"the focus is drawn on rows {changed}")
 
 
 if __name__ == "__main__":
