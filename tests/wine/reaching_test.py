@@ -52,6 +52,10 @@ class ReachingTest(wh.HarumoCase):
         self.press("Down", "Down", "Return", clipboard=b"third")
         self.desk.clipboard_put(b"new text")
         self.desk.key("Right", "space")  # slot 2's P
+        # The paste reads the clipboard a moment after the key, and another text put there first
+        # would be the one pasted; the save that follows a change shows the paste is done.
+        wh.dt.wait_until(lambda: "K2=Cnew text" in self.harumo.read_slot_file().decode("cp932"),
+                         "slot 2's paste saved", timeout=10)
         self.desk.clipboard_put(b"other")
         self.press("Left", "space", clipboard=b"new text")
         # Slot 5 is locked: its P is passed over, so Right stays on its copy button.
