@@ -127,18 +127,24 @@ class Harumo:
         image = image or self.capture()
         return image.region(*layout.inside(self.place(kind, row)))
 
-    def row_colour(self, row, image=None):
-        """The one back colour of a row's three buttons (their captions aside)."""
+    def row_backs(self, row, image=None):
+        """The back colours of a row's three buttons (their captions aside)."""
         image = image or self.capture()
         backs = set()
         for kind in ROW_BUTTONS:
             left, top, width, height = self.place(kind, row)
             backs.add(image.pixel(left + 1, top + height // 2))
+        return backs
+
+    def row_colour(self, row, image=None):
+        """The one back colour of a row's three buttons (their captions aside)."""
+        backs = self.row_backs(row, image)
         check(len(backs) == 1, f"row {row} buttons differ in colour: {backs}")
         return backs.pop()
 
     def wait_row_colour(self, row, colour):
-        wait_until(lambda: self.row_colour(row) == colour, f"row {row} in {colour}")
+        # A window shown again is painted a moment later, and may be caught half painted.
+        wait_until(lambda: self.row_backs(row) == {colour}, f"row {row} in {colour}")
 
     def has_caption(self, kind, row, image=None):
         return len(self.colours(kind, row, image)) > 1
