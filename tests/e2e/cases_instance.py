@@ -60,7 +60,7 @@ def case_second_start_shows_window(ctx):
                            f"{where}: the window focused")
                 check(len(desktop.find_windows(cls="^harumo$")) == 1, f"{where}: a second window")
                 check(open(slot_file, "rb").read() == before, f"{where}: the slot file changed")
-                check(harumo.row_colour(2) == RED, f"{where}: row 2 lost its colour")
+                harumo.wait_row_colour(2, RED)
                 print(f"{where}: handed over and ended in {seconds:.2f} s")
             # Shown, but another program has the focus.
             desktop.start(["xmessage", "-geometry", "+900+300", "another program"])

@@ -428,7 +428,7 @@ def case_tray_hover_restores(ctx):
             wait_until(lambda: desktop.viewable(harumo.window), f"the window back by {how}")
             wait_until(lambda: desktop.tray_icons() == [], "the icon to go")
             desktop.move(0, 0)
-        check(harumo.row_colour(2) == RED, "row 2 lost its colour")
+        harumo.wait_row_colour(2, RED)
         state = desktop.wm_state(harumo.window)
         check({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE"} <= state, f"state {state}")
         harumo.close_box()
