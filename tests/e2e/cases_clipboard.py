@@ -6,6 +6,7 @@ import os
 import sys
 import time
 
+from cases_reaching import focused_window
 from harumo_e2e import check
 from desktop import wait_until
 
@@ -171,6 +172,10 @@ def case_scratch_box_pastes_a_copied_slot(ctx):
         box = harumo.place("Text2")
         empty = harumo.capture().region(*box)
         harumo.click("Text2")
+        # Keys go where the X focus is, which the window manager hands over a moment after the
+        # click.
+        wait_until(lambda: focused_window(desktop)[0] == harumo.window,
+                   "the scratch box to take the focus")
         began = time.monotonic()
         desktop.key("ctrl+v")
         wait_until(lambda: harumo.capture().region(*box) != empty, "the box's paste", timeout=3)

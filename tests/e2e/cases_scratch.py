@@ -1,6 +1,7 @@
 """The scratch box: a free text pad that is an editor from the first click, as if it had always
 been one."""
 
+from cases_reaching import focused_window
 from desktop import wait_until
 
 TYPED = "scratch pad, line one"
@@ -14,6 +15,10 @@ def case_scratch_box_takes_text_from_the_first_click(ctx):
         box = harumo.place("Text2")
         empty = harumo.capture().region(*box)
         harumo.click("Text2")
+        # Keys go where the X focus is, which the window manager hands over a moment after the
+        # click.
+        wait_until(lambda: focused_window(desktop)[0] == harumo.window,
+                   "the scratch box to take the focus")
         desktop.type(TYPED)
         wait_until(lambda: harumo.capture().region(*box) != empty, "the typed text to show")
         desktop.key("ctrl+a", "ctrl+c")
