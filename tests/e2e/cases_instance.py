@@ -143,8 +143,13 @@ def case_stuck_program_is_left_alone(ctx):
         harumo.process.send_signal(signal.SIGSTOP)
         try:
             again = desktop.start([harumo.program], cwd=folder, log_name="again")
+            def notice_while_running():
+                check(again.poll() is None, f"the second start ended with {again.returncode} "
+                      f"before any notice: {desktop.output(again)!r}")
+                return desktop.find_windows(name="^(Harumo|ハルモ)$", pid=again.pid)
+
             # It waits a few seconds for an answer first.
-            notice = desktop.wait_window(name="^(Harumo|ハルモ)$", pid=again.pid, timeout=60)
+            notice = wait_until(notice_while_running, "the second start's notice", timeout=60)[0]
             check(desktop.find_windows(cls="^harumo$", pid=again.pid) == [notice],
                   "the second start opened a window of slots")
             desktop.close_window(notice)
