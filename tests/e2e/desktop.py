@@ -515,6 +515,7 @@ class Desktop:
             return log.read().decode(errors="replace")
 
     def stop(self):
+        self._note_ended_processes()
         for owner in self._clipboard_owners:
             if owner.poll() is None:
                 owner.kill()
@@ -525,6 +526,21 @@ class Desktop:
             if process.poll() is None:
                 process.send_signal(signal.SIGKILL)
                 process.wait()
+
+    def _note_ended_processes(self):
+        """How every program that had already ended by the stop ended, into a log of its own
+        that a failed case prints: a window that is suddenly gone reads differently after a
+        crash than after the X server went away."""
+        lines = []
+        for process in self._processes:
+            code = process.poll()
+            if code is None:
+                continue
+            how = f"signal {-code}" if code < 0 else f"exit code {code}"
+            lines.append(f"{os.path.basename(process.log_prefix)} (pid {process.pid}): {how}\n")
+        if lines:
+            with open(os.path.join(self.workdir, "ended.log"), "w") as log:
+                log.writelines(lines)
 
     # -- windows -------------------------------------------------------------------------------
 
