@@ -537,7 +537,8 @@ class Desktop:
             if code is None:
                 continue
             how = f"signal {-code}" if code < 0 else f"exit code {code}"
-            lines.append(f"{os.path.basename(process.log_prefix)} (pid {process.pid}): {how}\n")
+            name = os.path.basename(getattr(process, "log_prefix", process.args[0]))
+            lines.append(f"{name} (pid {process.pid}): {how}\n")
         if lines:
             with open(os.path.join(self.workdir, "ended.log"), "w") as log:
                 log.writelines(lines)
