@@ -14,7 +14,9 @@
 #include "app/quit_signals.h"
 #include "store/slot_file.h"
 #include "store/slot_file_location.h"
+#include "store/store_wording.h"
 #include "window/qt/form1.h"
+#include "window/qt/phrases.h"
 #include "window/qt/prompt_tooltip_style.h"
 #include "window/qt/single_instance.h"
 #include "window/qt/ui_language.h"
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end
     QApplication::setStyle(new harumo::qt::PromptTooltipStyle);
     harumo::qt::installTranslation(app);
+    harumo::setStoreWording(harumo::qt::Phrases::storeWording());
 
     const harumo::SlotFileLocation slotFile = harumo::slotFileLocation(executableDir());
     harumo::qt::SingleInstance instance{slotFile.path};

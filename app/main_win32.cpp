@@ -7,10 +7,12 @@
 
 #include "store/slot_file.h"
 #include "store/slot_file_location.h"
+#include "store/store_wording.h"
 #include "store/win32_text.h"
 #include "window/win32/executable_folder.h"
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
+#include "window/win32/phrases.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/single_instance.h"
 #include "window/win32/ui_strings.h"
@@ -27,6 +29,8 @@ int failedStart(const std::string& reason) {
 }
 
 int run(HINSTANCE instance, int showCommand) {
+    harumo::setStoreWording(
+        harumo::win32::storeWordingOf(instance, harumo::win32::userUiLanguage()));
     const harumo::SlotFileLocation slotFile =
         harumo::slotFileLocation(harumo::win32::executableFolder());
     // A second start on the same slot file brings the running program's window to the front and

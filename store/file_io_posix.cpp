@@ -12,14 +12,16 @@
 
 #include "store/display_path.h"
 #include "store/file_io.h"
+#include "store/fill_in.h"
+#include "store/store_wording.h"
 #include "store/temporary_files.h"
 
 namespace harumo {
 
 namespace {
 
-std::string describe(std::string_view what, const std::filesystem::path& path, int error) {
-    return std::string{what} + " " + displayPath(path) + ": " + std::strerror(error);
+std::string describe(const std::string& phrase, const std::filesystem::path& path, int error) {
+    return fillIn(phrase, {displayPath(path), std::strerror(error)});
 }
 
 // Closes on every way out, so that no failure path leaks the descriptor.
@@ -124,9 +126,9 @@ void keepOwner(int fd, const struct stat& old) {
 // A file nobody may write counts as read-only for root too, who could write it anyway.
 Result refuseReadOnly(const std::filesystem::path& target, const struct stat& old) {
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return Result::failure(displayPath(target) + " is read-only");
+        return Result::failure(fillIn(storeWording().readOnly, {displayPath(target)}));
     if (::access(target.c_str(), W_OK) != 0)
-        return Result::failure(describe("cannot write", target, errno));
+        return Result::failure(describe(storeWording().cannotWrite, target, errno));
     return Result::success();
 }
 
@@ -144,7 +146,7 @@ Result writeTemporary(int fd, const std::filesystem::path& name, const ByteProdu
         keepOwner(fd, *old);
     // After the owner: a change of owner clears the set-user-id and set-group-id bits.
     if (old && ::fchmod(fd, old->st_mode & 07777) != 0) {
-        return Result::failure(describe("cannot set the permissions of", name, errno));
+        return Result::failure(describe(storeWording().cannotSetPermissions, name, errno));
     }
     int writeError = 0;
     Result produced = produce([&](std::string_view bytes) {
@@ -153,11 +155,11 @@ Result writeTemporary(int fd, const std::filesystem::path& name, const ByteProdu
         return writeError == 0;
     });
     if (writeError != 0)
-        return Result::failure(describe("cannot write", name, writeError));
+        return Result::failure(describe(storeWording().cannotWrite, name, writeError));
     if (!produced)
         return produced;
     if (::fsync(fd) != 0)
-        return Result::failure(describe("cannot flush", name, errno));
+        return Result::failure(describe(storeWording().cannotFlush, name, errno));
     return Result::success();
 }
 
@@ -172,17 +174,20 @@ FileRead openForReading(const std::filesystem::path& path, Descriptor& fd, struc
         const int error = errno;
         return {FileRead::Outcome::Failed,
                 {},
-                describe("cannot open", path, error),
+                describe(storeWording().cannotOpen, path, error),
                 transientError(error)};
     }
     if (::fstat(fd.get(), &info) != 0) {
-        return {FileRead::Outcome::Failed, {}, describe("cannot examine", path, errno)};
+        return {FileRead::Outcome::Failed, {}, describe(storeWording().cannotExamine, path, errno)};
     }
     if (S_ISDIR(info.st_mode)) {
-        return {FileRead::Outcome::Failed, {}, displayPath(path) + " is a folder, not a file"};
+        return {
+            FileRead::Outcome::Failed, {}, fillIn(storeWording().isFolder, {displayPath(path)})};
     }
     if (!S_ISREG(info.st_mode)) {
-        return {FileRead::Outcome::Failed, {}, displayPath(path) + " is not a regular file"};
+        return {FileRead::Outcome::Failed,
+                {},
+                fillIn(storeWording().notRegularFile, {displayPath(path)})};
     }
     return {FileRead::Outcome::Read, {}, {}};
 }
@@ -199,7 +204,7 @@ FileRead readWholeFile(const std::filesystem::path& path) {
         const int error = errno;
         return {FileRead::Outcome::Failed,
                 {},
-                describe("cannot read", path, error),
+                describe(storeWording().cannotRead, path, error),
                 transientError(error)};
     }
     return read;
@@ -220,7 +225,7 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
             const int error = errno;
             return {FileRead::Outcome::Failed,
                     {},
-                    describe("cannot read", path, error),
+                    describe(storeWording().cannotRead, path, error),
                     transientError(error)};
         }
         if (got == 0)
@@ -256,18 +261,18 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
         const int error = errno;
         std::error_code ignored;
         if (error == ENOENT && !std::filesystem::exists(folderOf(target), ignored)) {
-            return Result::failure("the folder " + displayPath(folderOf(target)) +
-                                   " no longer exists");
+            return Result::failure(
+                fillIn(storeWording().folderGone, {displayPath(folderOf(target))}));
         }
-        return Result::failure(describe("cannot create", temporary, error));
+        return Result::failure(describe(storeWording().cannotCreate, temporary, error));
     }
 
     Result written = writeTemporary(fd.get(), temporary, produce, hadFile ? &old : nullptr);
     if (written && ::close(fd.release()) != 0) {
-        written = Result::failure(describe("cannot write", temporary, errno));
+        written = Result::failure(describe(storeWording().cannotWrite, temporary, errno));
     }
     if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        written = Result::failure(describe("cannot replace", target, errno));
+        written = Result::failure(describe(storeWording().cannotReplace, target, errno));
     }
     if (!written) {
         ::unlink(temporary.c_str());

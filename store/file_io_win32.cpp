@@ -10,6 +10,8 @@
 #include "store/display_path.h"
 #include "store/file_io.h"
 #include "store/file_io_win32.h"
+#include "store/fill_in.h"
+#include "store/store_wording.h"
 #include "store/temporary_files.h"
 #include "store/win32_handle.h"
 #include "store/win32_text.h"
@@ -23,8 +25,8 @@ namespace {
 constexpr DWORD KEPT_ATTRIBUTES =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-std::string describe(std::string_view what, const std::filesystem::path& path, DWORD error) {
-    return std::string{what} + " " + displayPath(path) + ": " + win32::systemErrorText(error);
+std::string describe(const std::string& phrase, const std::filesystem::path& path, DWORD error) {
+    return fillIn(phrase, {displayPath(path), win32::systemErrorText(error)});
 }
 
 using win32::KernelHandle;
@@ -122,10 +124,10 @@ Result writeTemporary(KernelHandle& file, const std::filesystem::path& name,
         CloseHandle(file.release());
         if (writeError == ERROR_SUCCESS)
             return produced;
-        return Result::failure(describe("cannot write", name, writeError));
+        return Result::failure(describe(storeWording().cannotWrite, name, writeError));
     }
     if (!CloseHandle(file.release()))
-        return Result::failure(describe("cannot write", name, GetLastError()));
+        return Result::failure(describe(storeWording().cannotWrite, name, GetLastError()));
     return Result::success();
 }
 
@@ -133,7 +135,8 @@ Result writeTemporary(KernelHandle& file, const std::filesystem::path& name,
 FileRead openForReading(const std::filesystem::path& path, KernelHandle& file) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return {FileRead::Outcome::Failed, {}, displayPath(path) + " is a folder, not a file"};
+        return {
+            FileRead::Outcome::Failed, {}, fillIn(storeWording().isFolder, {displayPath(path)})};
     }
     file = KernelHandle{CreateFileW(
         path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -145,7 +148,7 @@ FileRead openForReading(const std::filesystem::path& path, KernelHandle& file) {
         }
         return {FileRead::Outcome::Failed,
                 {},
-                describe("cannot open", path, error),
+                describe(storeWording().cannotOpen, path, error),
                 transientError(error)};
     }
     return {FileRead::Outcome::Read, {}, {}};
@@ -162,7 +165,7 @@ FileRead readWholeFile(const std::filesystem::path& path) {
         const DWORD error = GetLastError();
         return {FileRead::Outcome::Failed,
                 {},
-                describe("cannot read", path, error),
+                describe(storeWording().cannotRead, path, error),
                 transientError(error)};
     }
     return read;
@@ -181,7 +184,7 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
             const DWORD error = GetLastError();
             return {FileRead::Outcome::Failed,
                     {},
-                    describe("cannot read", path, error),
+                    describe(storeWording().cannotRead, path, error),
                     transientError(error)};
         }
         if (got == 0)
@@ -206,14 +209,14 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     const std::optional<std::filesystem::path> followed = resolved(path);
     // Replacing the link itself would cut the file off from where the user keeps it.
     if (!followed) {
-        return Result::failure(describe("cannot follow the link", path, GetLastError()));
+        return Result::failure(describe(storeWording().cannotFollowLink, path, GetLastError()));
     }
     const std::filesystem::path& target = *followed;
     const DWORD old = GetFileAttributesW(target.c_str());
     const bool hadFile = old != INVALID_FILE_ATTRIBUTES;
     // The rename would replace even a read-only file; writing in place would not.
     if (hadFile && (old & FILE_ATTRIBUTE_READONLY)) {
-        return Result::failure(displayPath(target) + " is read-only");
+        return Result::failure(fillIn(storeWording().readOnly, {displayPath(target)}));
     }
     const DWORD kept = hadFile ? old & KEPT_ATTRIBUTES : 0;
 
@@ -224,10 +227,10 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
         const DWORD error = GetLastError();
         std::error_code ignored;
         if (error == ERROR_PATH_NOT_FOUND && !std::filesystem::exists(folderOf(target), ignored)) {
-            return Result::failure("the folder " + displayPath(folderOf(target)) +
-                                   " no longer exists");
+            return Result::failure(
+                fillIn(storeWording().folderGone, {displayPath(folderOf(target))}));
         }
-        return Result::failure(describe("cannot create", temporary, error));
+        return Result::failure(describe(storeWording().cannotCreate, temporary, error));
     }
     if (Result written = writeTemporary(file, temporary, produce); !written) {
         DeleteFileW(temporary.c_str());
@@ -236,7 +239,7 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     if (!renameOver(temporary, target)) {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
-        return Result::failure(describe("cannot replace", target, error));
+        return Result::failure(describe(storeWording().cannotReplace, target, error));
     }
     return Result::success();
 }

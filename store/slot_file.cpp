@@ -10,9 +10,11 @@
 
 #include "store/display_path.h"
 #include "store/file_io.h"
+#include "store/fill_in.h"
 #include "store/ini_profile.h"
 #include "store/slot_file_location.h"
 #include "store/slot_value.h"
+#include "store/store_wording.h"
 #include "store/temporary_files.h"
 #include "store/text_file.h"
 #include "store/utf8.h"
@@ -100,7 +102,7 @@ FileRead SlotFile::readPatiently(const std::function<FileRead()>& attempt) const
 // A file too big for memory is one that could not be read: reported, and never replaced.
 Result SlotFile::loadSlots(SlotBoard& board) {
     Result loaded = orOutOfMemory([&] { return loadFromFile(board); },
-                                  "not enough memory to read " + displayPath(path_));
+                                  fillIn(storeWording().noMemoryToRead, {displayPath(path_)}));
     if (!loaded.ok()) {
         board.clear();
         windowPosition_.reset();
@@ -142,8 +144,7 @@ Result SlotFile::loadFromFile(SlotBoard& board) {
 }
 
 Result SlotFile::refuseSaving(const std::string& reason) {
-    refusal_ = "the slots were not saved, so as not to replace " + displayPath(path_) +
-               ", which could not be read at start: " + reason;
+    refusal_ = fillIn(storeWording().notReplacingUnread, {displayPath(path_), reason});
     return Result::failure(reason);
 }
 
@@ -156,7 +157,7 @@ Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPos
         if (Result folder = ensureFolderOf(path_); !folder.ok())
             return folder;
     }
-    const std::string outOfMemory = "not enough memory to save the slots to " + displayPath(path_);
+    const std::string outOfMemory = fillIn(storeWording().noMemoryToSave, {displayPath(path_)});
     return replaceFile(path_, [&](const ByteSink& sink) {
         return orOutOfMemory([&] { return writeFile(board, position, sink); }, outOfMemory);
     });

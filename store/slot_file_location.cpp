@@ -14,6 +14,8 @@
 #endif
 
 #include "store/display_path.h"
+#include "store/fill_in.h"
+#include "store/store_wording.h"
 #include "store/temporary_files.h"
 
 namespace harumo {
@@ -118,8 +120,8 @@ Result ensureFolderOf(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        return Result::failure("cannot create the folder " + displayPath(folder) + ": " +
-                               error.message());
+        return Result::failure(
+            fillIn(storeWording().cannotCreateFolder, {displayPath(folder), error.message()}));
     }
     return Result::success();
 }

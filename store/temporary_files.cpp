@@ -6,6 +6,8 @@
 
 #include "store/display_path.h"
 #include "store/file_io.h"
+#include "store/fill_in.h"
+#include "store/store_wording.h"
 
 namespace harumo {
 
@@ -67,6 +69,11 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
 }
 
+Result cannotList(const std::filesystem::path& target, const std::error_code& error) {
+    return Result::failure(
+        fillIn(storeWording().cannotListFolder, {displayPath(folderOf(target)), error.message()}));
+}
+
 }  // namespace
 
 std::filesystem::path temporaryPathFor(const std::filesystem::path& target, ProcessId writer) {
@@ -92,8 +99,7 @@ Result removeLeftoverTemporaries(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::directory_iterator entries{folderOf(target), error};
     if (error)
-        return Result::failure("cannot list the folder " + displayPath(folderOf(target)) + ": " +
-                               error.message());
+        return cannotList(target, error);
     Result outcome = Result::success();
     for (; !error && entries != std::filesystem::directory_iterator{}; entries.increment(error)) {
         const std::filesystem::path& candidate = entries->path();
@@ -106,13 +112,12 @@ Result removeLeftoverTemporaries(const std::filesystem::path& path) {
             continue;
         std::error_code removeError;
         if (!std::filesystem::remove(candidate, removeError) && removeError && outcome.ok()) {
-            outcome = Result::failure("cannot remove " + displayPath(candidate) + ": " +
-                                      removeError.message());
+            outcome = Result::failure(fillIn(storeWording().cannotRemove,
+                                             {displayPath(candidate), removeError.message()}));
         }
     }
     if (error && outcome.ok()) {
-        outcome = Result::failure("cannot list the folder " + displayPath(folderOf(target)) + ": " +
-                                  error.message());
+        outcome = cannotList(target, error);
     }
     return outcome;
 }

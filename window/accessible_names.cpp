@@ -1,6 +1,6 @@
 #include "window/accessible_names.h"
 
-#include "window/fill_in.h"
+#include "store/fill_in.h"
 
 namespace harumo {
 

@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "store/fill_in.h"
+#include "store/store_wording.h"
+
 namespace harumo {
 
 BackgroundSave::~BackgroundSave() {
@@ -20,9 +23,9 @@ void BackgroundSave::start(SlotFile& file, SlotBoard snapshot,
             try {
                 outcome_ = file.saveSlots(board, position);
             } catch (const std::exception& error) {
-                outcome_ = Result::failure(std::string{"the save failed: "} + error.what());
+                outcome_ = Result::failure(fillIn(storeWording().saveFailedWith, {error.what()}));
             } catch (...) {
-                outcome_ = Result::failure("the save failed");
+                outcome_ = Result::failure(storeWording().saveFailed);
             }
             finished();
         }};

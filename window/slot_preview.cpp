@@ -4,8 +4,8 @@
 #include <string>
 
 #include "store/byte_scan.h"
+#include "store/fill_in.h"
 #include "store/utf8.h"
-#include "window/fill_in.h"
 
 namespace harumo {
 

@@ -540,7 +540,8 @@ def make_writable(folder):
 
 def case_failed_save_unattended(ctx):
     """An unreadable slot file is said at start and left as it was; a signal that ends the
-    program while it asks leaves the reason on standard error, where it can still be read."""
+    program while it asks leaves the reason on standard error, where it can still be read. Under
+    a Japanese locale the reason is in Japanese, as the question around it."""
     with ctx.desktop() as desktop:
         folder = ctx.folder("unreadable")
         os.chown(folder, NOBODY, NOBODY)
@@ -549,12 +550,17 @@ def case_failed_save_unattended(ctx):
         os.chmod(slot_file, 0o600)
         before = open(slot_file, "rb").read()
         program = copy_program(ctx.executable, folder)
-        process = desktop.start([program], cwd=folder, user=NOBODY, log_name="harumo")
-        desktop.wait_window(name="cannot read", pid=process.pid, timeout=START_TIMEOUT)
+        process = desktop.start([program], cwd=folder, user=NOBODY, log_name="harumo",
+                                extra_env={"LANG": "ja_JP.UTF-8", "LANGUAGE": "ja"})
+        # By its title as the window manager reads it: xdotool matches only the legacy one.
+        wait_until(lambda: [w for w in desktop.find_windows(pid=process.pid)
+                            if desktop.title(w) == "ハルモ: スロットを読めません"],
+                   "the question at start, in Japanese", START_TIMEOUT)
         process.send_signal(signal.SIGTERM)
         check(process.wait(timeout=15) == 0, "exit code")
         err = desktop.output(process)
-        check(slot_file in err, f"standard error: {err!r}")
+        # The reason the question shows, the system's part after it as the system gives it.
+        check(f": {slot_file} を開けません: " in err, f"standard error: {err!r}")
         check(open(slot_file, "rb").read() == before, "the unreadable file was changed")
 
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "store/fill_in.h"
 #include "window/accessible_names.h"
-#include "window/fill_in.h"
 
 namespace harumo {
 namespace {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "store/store_wording.h"
+#include "window/win32/phrases.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/ui_strings.h"
 
@@ -30,6 +32,18 @@ TEST(UiStringsTest, EachLanguageHasItsOwnTable) {
         EXPECT_EQ(loadUiString(self, c.id, UiLanguage::Japanese), c.japanese) << c.id;
     }
     EXPECT_EQ(loadUiString(self, 9999, UiLanguage::Japanese), L"");
+}
+
+// The English table says what the store says without one, phrase for phrase; the Japanese one
+// keeps the places of the path and the system's part.
+TEST(UiStringsTest, TheReasonsOfFailuresComeFromTheTables) {
+    const HMODULE self = GetModuleHandleW(nullptr);
+    EXPECT_TRUE(storeWordingOf(self, UiLanguage::English) == StoreWording{});
+    const StoreWording japanese = storeWordingOf(self, UiLanguage::Japanese);
+    EXPECT_EQ(japanese.readOnly, "%1 は読み取り専用です");
+    EXPECT_EQ(japanese.folderGone, "フォルダー %1 はもうありません");
+    EXPECT_EQ(japanese.cannotReplace, "%1 を置き換えられません: %2");
+    EXPECT_EQ(japanese.cannotReach, "次の起動からこのウィンドウに届きません: %1");
 }
 
 // The tests run Wine in a Japanese locale.

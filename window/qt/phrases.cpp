@@ -32,6 +32,38 @@ NamePhrases Phrases::names() {
     };
 }
 
+StoreWording Phrases::storeWording() {
+    return StoreWording{
+        .cannotOpen = utf8(tr("cannot open %1: %2")),
+        .cannotExamine = utf8(tr("cannot examine %1: %2")),
+        .cannotRead = utf8(tr("cannot read %1: %2")),
+        .isFolder = utf8(tr("%1 is a folder, not a file")),
+        .notRegularFile = utf8(tr("%1 is not a regular file")),
+        .noMemoryToRead = utf8(tr("not enough memory to read %1")),
+        .readOnly = utf8(tr("%1 is read-only")),
+        .folderGone = utf8(tr("the folder %1 no longer exists")),
+        .cannotCreate = utf8(tr("cannot create %1: %2")),
+        .cannotWrite = utf8(tr("cannot write %1: %2")),
+        .cannotSetPermissions = utf8(tr("cannot set the permissions of %1: %2")),
+        .cannotFlush = utf8(tr("cannot flush %1: %2")),
+        .cannotReplace = utf8(tr("cannot replace %1: %2")),
+        .cannotFollowLink = utf8(tr("cannot follow the link %1: %2")),
+        .cannotCreateFolder = utf8(tr("cannot create the folder %1: %2")),
+        .noMemoryToSave = utf8(tr("not enough memory to save the slots to %1")),
+        .notReplacingUnread = utf8(tr("the slots were not saved, so as not to replace %1, which "
+                                      "could not be read at start: %2")),
+        .saveFailed = utf8(tr("the save failed")),
+        .saveFailedWith = utf8(tr("the save failed: %1")),
+        .cannotListFolder = utf8(tr("cannot list the folder %1: %2")),
+        .cannotRemove = utf8(tr("cannot remove %1: %2")),
+        .cannotUseFolder = utf8(tr("cannot use the folder %1: %2")),
+        .folderNotPrivate = utf8(tr("the folder %1 is not a folder that only this user can enter")),
+        .cannotLock = utf8(tr("cannot lock %1")),
+        .instanceSilent = utf8(tr("the harumo running on %1 does not answer")),
+        .cannotReach = utf8(tr("a second start cannot reach this window: %1")),
+    };
+}
+
 QString Phrases::tip(ButtonKind kind) {
     switch (kind) {
         case ButtonKind::Paste:

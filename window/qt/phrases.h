@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "store/store_wording.h"
 #include "window/accessible_names.h"
 #include "window/slot_preview.h"
 #include "window/title_hints.h"
@@ -15,6 +16,7 @@ class Phrases {
 public:
     static PreviewPhrases preview();
     static NamePhrases names();
+    static StoreWording storeWording();   // the reasons a failure gives
     static QString tip(ButtonKind kind);  // what a kind of button does, for its tooltip
     static QString trayButtonName();
     static QString scratchPadName();

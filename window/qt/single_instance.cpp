@@ -14,9 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "store/display_path.h"
+#include "store/fill_in.h"
+#include "store/store_wording.h"
 #include "window/instance_name.h"
 #include "window/qt/qt_text.h"
 
@@ -68,13 +71,12 @@ std::optional<std::filesystem::path> resolveExisting(const std::filesystem::path
 Result checkPrivate(const std::filesystem::path& folder) {
     struct stat status {};
     if (::lstat(folder.c_str(), &status) != 0) {
-        return Result::failure("cannot use the folder " + displayPath(folder) + ": " +
-                               std::strerror(errno));
+        return Result::failure(
+            fillIn(storeWording().cannotUseFolder, {displayPath(folder), std::strerror(errno)}));
     }
     if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
         (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        return Result::failure("the folder " + displayPath(folder) +
-                               " is not a folder that only this user can enter");
+        return Result::failure(fillIn(storeWording().folderNotPrivate, {displayPath(folder)}));
     }
     return Result::success();
 }
@@ -91,8 +93,8 @@ Result findRuntimeFolder(std::filesystem::path& folder) {
     folder = std::filesystem::path{QDir::tempPath().toStdString()} /
              ("harumo-" + std::to_string(::geteuid()));
     if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-        return Result::failure("cannot create the folder " + displayPath(folder) + ": " +
-                               std::strerror(errno));
+        return Result::failure(
+            fillIn(storeWording().cannotCreateFolder, {displayPath(folder), std::strerror(errno)}));
     }
     return checkPrivate(folder);
 }
@@ -154,27 +156,27 @@ ClaimOutcome SingleInstance::claim() {
     lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
     // Held for the whole run: only a holder that is gone makes the lock stale, never its age.
     lock_->setStaleLockTime(0);
+    const std::string noAnswer = fillIn(storeWording().instanceSilent, {displayPath(slotFile_)});
     const QDeadlineTimer deadline{CLAIM_WAIT_MS};
     for (;;) {
         if (lock_->tryLock(0)) {
             return listen();
         }
         if (lock_->error() != QLockFile::LockFailedError) {
-            return {InstanceClaim::Unguarded, "cannot lock " + displayPath(base) + ".lock"};
+            return {InstanceClaim::Unguarded,
+                    fillIn(storeWording().cannotLock, {displayPath(base) + ".lock"})};
         }
         switch (askToShow(socketPath_, deadline)) {
             case Answer::Shown:
                 return {InstanceClaim::HandedOver, {}};
             case Answer::Silent:
-                return {InstanceClaim::NoAnswer,
-                        "the harumo running on " + displayPath(slotFile_) + " does not answer"};
+                return {InstanceClaim::NoAnswer, noAnswer};
             case Answer::Closing:
             case Answer::NotListening:
                 break;
         }
         if (deadline.hasExpired()) {
-            return {InstanceClaim::NoAnswer,
-                    "the harumo running on " + displayPath(slotFile_) + " does not answer"};
+            return {InstanceClaim::NoAnswer, noAnswer};
         }
         QThread::msleep(RETRY_PAUSE_MS);
     }
@@ -186,7 +188,7 @@ ClaimOutcome SingleInstance::listen() {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_.listen(socketPath_)) {
         return {InstanceClaim::Unguarded,
-                "a second start cannot reach this window: " + toUtf8(server_.errorString())};
+                fillIn(storeWording().cannotReach, {toUtf8(server_.errorString())})};
     }
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptCallers);
     return {InstanceClaim::First, {}};

@@ -1,5 +1,9 @@
 #include "window/win32/phrases.h"
 
+#include <utility>
+
+#include "store/win32_text.h"
+
 #include "window/win32/resource_ids.h"
 #include "window/win32/ui_strings.h"
 
@@ -41,6 +45,48 @@ std::string trayButtonName() {
 
 std::string scratchPadName() {
     return uiString(IDS_NAME_SCRATCH_PAD);
+}
+
+StoreWording storeWordingOf(HMODULE module, UiLanguage language) {
+    struct Entry {
+        UINT id;
+        std::string StoreWording::*phrase;
+    };
+    static constexpr Entry TABLE[] = {
+        {IDS_REASON_CANNOT_OPEN, &StoreWording::cannotOpen},
+        {IDS_REASON_CANNOT_EXAMINE, &StoreWording::cannotExamine},
+        {IDS_REASON_CANNOT_READ, &StoreWording::cannotRead},
+        {IDS_REASON_IS_FOLDER, &StoreWording::isFolder},
+        {IDS_REASON_NOT_REGULAR_FILE, &StoreWording::notRegularFile},
+        {IDS_REASON_NO_MEMORY_TO_READ, &StoreWording::noMemoryToRead},
+        {IDS_REASON_READ_ONLY, &StoreWording::readOnly},
+        {IDS_REASON_FOLDER_GONE, &StoreWording::folderGone},
+        {IDS_REASON_CANNOT_CREATE, &StoreWording::cannotCreate},
+        {IDS_REASON_CANNOT_WRITE, &StoreWording::cannotWrite},
+        {IDS_REASON_CANNOT_SET_PERMISSIONS, &StoreWording::cannotSetPermissions},
+        {IDS_REASON_CANNOT_FLUSH, &StoreWording::cannotFlush},
+        {IDS_REASON_CANNOT_REPLACE, &StoreWording::cannotReplace},
+        {IDS_REASON_CANNOT_FOLLOW_LINK, &StoreWording::cannotFollowLink},
+        {IDS_REASON_CANNOT_CREATE_FOLDER, &StoreWording::cannotCreateFolder},
+        {IDS_REASON_NO_MEMORY_TO_SAVE, &StoreWording::noMemoryToSave},
+        {IDS_REASON_NOT_REPLACING_UNREAD, &StoreWording::notReplacingUnread},
+        {IDS_REASON_SAVE_FAILED, &StoreWording::saveFailed},
+        {IDS_REASON_SAVE_FAILED_WITH, &StoreWording::saveFailedWith},
+        {IDS_REASON_CANNOT_LIST_FOLDER, &StoreWording::cannotListFolder},
+        {IDS_REASON_CANNOT_REMOVE, &StoreWording::cannotRemove},
+        {IDS_REASON_CANNOT_USE_FOLDER, &StoreWording::cannotUseFolder},
+        {IDS_REASON_FOLDER_NOT_PRIVATE, &StoreWording::folderNotPrivate},
+        {IDS_REASON_CANNOT_LOCK, &StoreWording::cannotLock},
+        {IDS_REASON_INSTANCE_SILENT, &StoreWording::instanceSilent},
+        {IDS_REASON_CANNOT_REACH, &StoreWording::cannotReach},
+    };
+    StoreWording wording;
+    for (const Entry& entry : TABLE) {
+        if (std::wstring text = loadUiString(module, entry.id, language); !text.empty()) {
+            wording.*entry.phrase = narrow(text);
+        }
+    }
+    return wording;
 }
 
 }  // namespace harumo::win32

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
+#include "store/store_wording.h"
 #include "window/accessible_names.h"
 #include "window/slot_preview.h"
 #include "window/title_hints.h"
+#include "window/win32/ui_strings.h"
 
 namespace harumo::win32 {
 
@@ -14,5 +18,8 @@ NamePhrases namePhrases();
 std::string tipOf(ButtonKind kind);  // what a kind of button does, for its tooltip
 std::string trayButtonName();
 std::string scratchPadName();
+// The reasons a failure gives, from the string tables of the module in the language given; a
+// phrase neither table has stays English.
+StoreWording storeWordingOf(HMODULE module, UiLanguage language);
 
 }  // namespace harumo::win32

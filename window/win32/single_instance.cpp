@@ -4,10 +4,11 @@
 
 #include "store/display_path.h"
 #include "store/file_io_win32.h"
+#include "store/fill_in.h"
+#include "store/store_wording.h"
 #include "store/win32_text.h"
 #include "window/instance_name.h"
 #include "window/win32/resource_ids.h"
-#include "window/win32/system_failure.h"
 #include "window/win32/ui_strings.h"
 #include "window/win32/window_classes.h"
 
@@ -94,14 +95,13 @@ SingleInstance::SingleInstance(const std::filesystem::path& slotFile)
 ClaimOutcome SingleInstance::claim() {
     const std::wstring mutexName = L"Local\\" + name_;
     const UINT message = RegisterWindowMessageW(SHOW_REQUEST_MESSAGE);
-    const std::string noAnswer =
-        "the harumo running on " + displayPath(slotFile_) + " does not answer";
+    const std::string noAnswer = fillIn(storeWording().instanceSilent, {displayPath(slotFile_)});
     const ULONGLONG deadline = GetTickCount64() + CLAIM_WAIT_MS;
     for (;;) {
         KernelHandle mutex{CreateMutexW(nullptr, FALSE, mutexName.c_str())};
         if (!mutex) {
             return {InstanceClaim::Unguarded,
-                    systemFailure("a second start cannot reach this window").reason()};
+                    fillIn(storeWording().cannotReach, {systemErrorText(GetLastError())})};
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
             mutex_ = std::move(mutex);

@@ -75,6 +75,110 @@
         <source>Scratch pad (not saved)</source>
         <translation>メモ欄 (保存されません)</translation>
     </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1 を開けません: %2</translation>
+    </message>
+    <message>
+        <source>cannot examine %1: %2</source>
+        <translation>%1 を調べられません: %2</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 を読めません: %2</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a file</source>
+        <translation>%1 はファイルではなくフォルダーです</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 は通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>not enough memory to read %1</source>
+        <translation>%1 を読むためのメモリが足りません</translation>
+    </message>
+    <message>
+        <source>%1 is read-only</source>
+        <translation>%1 は読み取り専用です</translation>
+    </message>
+    <message>
+        <source>the folder %1 no longer exists</source>
+        <translation>フォルダー %1 はもうありません</translation>
+    </message>
+    <message>
+        <source>cannot create %1: %2</source>
+        <translation>%1 を作成できません: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>cannot set the permissions of %1: %2</source>
+        <translation>%1 のアクセス許可を設定できません: %2</translation>
+    </message>
+    <message>
+        <source>cannot flush %1: %2</source>
+        <translation>%1 をディスクに書き出せません: %2</translation>
+    </message>
+    <message>
+        <source>cannot replace %1: %2</source>
+        <translation>%1 を置き換えられません: %2</translation>
+    </message>
+    <message>
+        <source>cannot follow the link %1: %2</source>
+        <translation>リンク %1 をたどれません: %2</translation>
+    </message>
+    <message>
+        <source>cannot create the folder %1: %2</source>
+        <translation>フォルダー %1 を作成できません: %2</translation>
+    </message>
+    <message>
+        <source>not enough memory to save the slots to %1</source>
+        <translation>スロットを %1 に保存するためのメモリが足りません</translation>
+    </message>
+    <message>
+        <source>the slots were not saved, so as not to replace %1, which could not be read at start: %2</source>
+        <translation>%1 は起動時に読めなかったため、置き換えないようにスロットを保存しませんでした: %2</translation>
+    </message>
+    <message>
+        <source>the save failed</source>
+        <translation>保存に失敗しました</translation>
+    </message>
+    <message>
+        <source>the save failed: %1</source>
+        <translation>保存に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>cannot list the folder %1: %2</source>
+        <translation>フォルダー %1 の中身を読めません: %2</translation>
+    </message>
+    <message>
+        <source>cannot remove %1: %2</source>
+        <translation>%1 を削除できません: %2</translation>
+    </message>
+    <message>
+        <source>cannot use the folder %1: %2</source>
+        <translation>フォルダー %1 を使えません: %2</translation>
+    </message>
+    <message>
+        <source>the folder %1 is not a folder that only this user can enter</source>
+        <translation>フォルダー %1 は、このユーザーだけが入れるフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>cannot lock %1</source>
+        <translation>%1 をロックできません</translation>
+    </message>
+    <message>
+        <source>the harumo running on %1 does not answer</source>
+        <translation>%1 で動いているハルモが応答しません</translation>
+    </message>
+    <message>
+        <source>a second start cannot reach this window: %1</source>
+        <translation>次の起動からこのウィンドウに届きません: %1</translation>
+    </message>
 </context>
 <context>
     <name>harumo::qt::SingleInstance</name>

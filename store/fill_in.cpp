@@ -1,4 +1,4 @@
-#include "window/fill_in.h"
+#include "store/fill_in.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+namespace harumo {
+
+// The words of every reason a failure gives, in the user's language: the questions and notes
+// that show a reason are translated, so the reason must be too. %1 is the file or folder, %2 the
+// system's own account of the error, which stays as the system gives it. English unless the
+// program sets a translation at start.
+struct StoreWording {
+    // Reading the slot file.
+    std::string cannotOpen = "cannot open %1: %2";
+    std::string cannotExamine = "cannot examine %1: %2";
+    std::string cannotRead = "cannot read %1: %2";
+    std::string isFolder = "%1 is a folder, not a file";
+    std::string notRegularFile = "%1 is not a regular file";
+    std::string noMemoryToRead = "not enough memory to read %1";
+    // Saving it.
+    std::string readOnly = "%1 is read-only";
+    std::string folderGone = "the folder %1 no longer exists";
+    std::string cannotCreate = "cannot create %1: %2";
+    std::string cannotWrite = "cannot write %1: %2";
+    std::string cannotSetPermissions = "cannot set the permissions of %1: %2";
+    std::string cannotFlush = "cannot flush %1: %2";
+    std::string cannotReplace = "cannot replace %1: %2";
+    std::string cannotFollowLink = "cannot follow the link %1: %2";
+    std::string cannotCreateFolder = "cannot create the folder %1: %2";
+    std::string noMemoryToSave = "not enough memory to save the slots to %1";
+    std::string notReplacingUnread =
+        "the slots were not saved, so as not to replace %1, which could not be read at start: %2";
+    std::string saveFailed = "the save failed";
+    std::string saveFailedWith = "the save failed: %1";  // %1: what the failure said
+    // What a save leaves behind, cleared at start.
+    std::string cannotListFolder = "cannot list the folder %1: %2";
+    std::string cannotRemove = "cannot remove %1: %2";
+    // A second start on the same slot file; %1 of the last is the system's account.
+    std::string cannotUseFolder = "cannot use the folder %1: %2";
+    std::string folderNotPrivate = "the folder %1 is not a folder that only this user can enter";
+    std::string cannotLock = "cannot lock %1";
+    std::string instanceSilent = "the harumo running on %1 does not answer";
+    std::string cannotReach = "a second start cannot reach this window: %1";
+
+    bool operator==(const StoreWording&) const = default;
+};
+
+// Set once at start, before any other thread runs: saves in the background read it.
+void setStoreWording(StoreWording wording);
+const StoreWording& storeWording();
+
+}  // namespace harumo
