@@ -1,6 +1,6 @@
-"""harumo.exe under Wine against a clipboard owner that renders its text only when asked and then
-stops answering: the window keeps answering, the paste gives up after five seconds with a beep,
-and the slot keeps its text."""
+"""harumo.exe under Wine against a clipboard owner that stops answering, once asked to render its
+text or once the clipboard is emptied under it: the window keeps answering, the paste or the copy
+gives up after five seconds with a beep, and the slot keeps its text."""
 
 import time
 import unittest
@@ -39,6 +39,40 @@ class HungOwnerTest(wh.HarumoCase):
         self.harumo.click("Command1", 3)
         wh.dt.wait_until(lambda: self.desk.clipboard_owner() != owner, "harumo to take it")
         self.assertEqual(self.desk.clipboard_get().decode(), "keep me")
+        self.assertEqual(self.desk.bells(), 1)
+        peer.kill()
+
+    def test_b_a_hung_owner_delays_a_copy_without_freezing_the_window(self):
+        self.desk.clipboard_put("copy me".encode())
+        self.harumo.click("ComP", 5)
+        peer = self.harumo.start_in_prefix([wh._options.peer, "empty-late", str(HANG_MS)],
+                                           "emptying_peer")
+        wh.dt.wait_until(lambda: "owned" in self.desk.output(peer, "out"), "the peer to own it")
+        self.desk.bells()  # drained, so that the count starts here
+        self.desk.watch_bells()
+        began = time.monotonic()
+        self.harumo.click("Command1", 5)
+        self.harumo.hover("ComC", 9)
+        self.harumo.wait_title(LOCK_HINT)
+        self.assertLess(time.monotonic() - began, 2.5)
+        # Wine itself stops waiting on the peer after five seconds as well, a moment after the
+        # copy's own limit has run out; clipboard_win32_test gives up on a shorter limit.
+        wh.dt.wait_until(lambda: self.desk.bells() == 1, "the bell of a copy given up",
+                         timeout=10)
+        self.assertTrue(4.5 < time.monotonic() - began < 7.0, time.monotonic() - began)
+        # The copy that was given up still lands once the owner answers at last: it held the
+        # clipboard open all along, so nothing newer can be there.
+        wh.dt.wait_until(lambda: "answered" in self.desk.output(peer, "out"),
+                         "the peer to answer", timeout=15)
+        wh.dt.wait_until(lambda: self.desk.clipboard_get() == "copy me".encode(),
+                         "the late copy to land")
+        # With a sane clipboard again, a copy puts the text there in both forms.
+        self.desk.clipboard_put("something else".encode())
+        owner = self.desk.clipboard_owner()
+        self.harumo.click("Command1", 5)
+        wh.dt.wait_until(lambda: self.desk.clipboard_owner() != owner, "harumo to take it")
+        self.assertEqual(self.desk.clipboard_get().decode(), "copy me")
+        self.assertEqual(self.harumo.windows_clipboard(), {"text": b"copy me", "unicode": "copy me"})
         self.assertEqual(self.desk.bells(), 1)
         peer.kill()
 

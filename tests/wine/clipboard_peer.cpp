@@ -8,6 +8,9 @@
 //   clipboard_peer.exe render-late <ms>     owns the clipboard with a text it renders only when
 //                                           asked, and then hangs that long before it answers;
 //                                           says "owned", and serves until it is ended
+//   clipboard_peer.exe empty-late <ms>      the same owner, which hangs that long instead when
+//                                           the clipboard is emptied under it, and then says
+//                                           "answered"
 //   clipboard_peer.exe refuse-tray <ms> [restart]
 //                                           a tray that refuses every icon for a while: says
 //                                           "refusing", then "refused" for each request; with
@@ -144,11 +147,20 @@ int minimize() {
     return 0;
 }
 
-DWORD renderHangMs = 0;
+DWORD hangMs = 0;
+UINT hangingMessage = WM_RENDERFORMAT;
 
 LRESULT CALLBACK lateRendererProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROYCLIPBOARD && hangingMessage == WM_DESTROYCLIPBOARD) {
+        Sleep(hangMs);  // a program that stops answering
+        std::puts("answered");
+        std::fflush(stdout);
+        return 0;
+    }
     if (message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
-        Sleep(renderHangMs);  // a program that stops answering
+        if (hangingMessage == WM_RENDERFORMAT) {
+            Sleep(hangMs);
+        }
         static constexpr wchar_t LATE[] = L"late text";
         const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(LATE));
         if (memory != nullptr) {
@@ -161,8 +173,9 @@ LRESULT CALLBACK lateRendererProc(HWND window, UINT message, WPARAM wParam, LPAR
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-int renderLate(const char* milliseconds) {
-    renderHangMs = static_cast<DWORD>(std::strtoul(milliseconds, nullptr, 10));
+int renderLate(const char* milliseconds, UINT hangingIn) {
+    hangMs = static_cast<DWORD>(std::strtoul(milliseconds, nullptr, 10));
+    hangingMessage = hangingIn;
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = lateRendererProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -195,7 +208,10 @@ int main(int argc, char** argv) {
         return show();
     }
     if (argc == 3 && std::strcmp(argv[1], "render-late") == 0) {
-        return renderLate(argv[2]);
+        return renderLate(argv[2], WM_RENDERFORMAT);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "empty-late") == 0) {
+        return renderLate(argv[2], WM_DESTROYCLIPBOARD);
     }
     if (argc == 2 && std::strcmp(argv[1], "restart-tray") == 0) {
         return restartTray();

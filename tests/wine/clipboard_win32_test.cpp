@@ -1,11 +1,12 @@
 // The clipboard of the Windows build, on Wine's own clipboard: both text forms, texts that the
 // ANSI code page cannot hold, a clipboard that another thread keeps open, and an owner that
-// hangs while it renders.
+// hangs while it renders or while the clipboard is emptied under it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -114,10 +115,10 @@ TEST_F(ClipboardWin32, AClipboardHeldElsewhereIsLeftAsItWas) {
     EXPECT_EQ(after.text, "kept");
 }
 
-enum class Rendering { Late, Never };
+enum class Rendering { Late, Never, OnTimeButLetsGoLate };
 
 // An owner that offers its text but renders it only when asked, and then takes its time, or
-// renders nothing at all.
+// renders nothing at all, or takes its time instead when another program empties the clipboard.
 class LateRenderer {
 public:
     explicit LateRenderer(DWORD hangMs, Rendering rendering = Rendering::Late)
@@ -134,9 +135,16 @@ public:
 
 private:
     static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
-            auto* self = reinterpret_cast<LateRenderer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        auto* self = reinterpret_cast<LateRenderer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        const bool letsGoLate = self->rendering_ == Rendering::OnTimeButLetsGoLate;
+        if (message == WM_DESTROYCLIPBOARD && letsGoLate) {
             Sleep(self->hangMs_);
+            return 0;
+        }
+        if (message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
+            if (!letsGoLate) {
+                Sleep(self->hangMs_);
+            }
             if (self->rendering_ == Rendering::Never) {
                 return 0;
             }
@@ -191,6 +199,29 @@ TEST_F(ClipboardWin32, AnOwnerThatHangsWhileRenderingIsLeftBehindAndItsTextComes
     const ClipboardRead late = readClipboardWithin(std::chrono::milliseconds{5000});
     EXPECT_EQ(late.outcome, ClipboardRead::Outcome::Text);
     EXPECT_EQ(late.text, "late text");
+}
+
+// Wine's own wait for an owner that is told to let go ends after five seconds, so the test's
+// owner answers before that, and the limit is shorter still.
+TEST_F(ClipboardWin32, AnOwnerThatHangsWhileLettingGoCostsTheCopyItsLimitAndTheTextLandsLater) {
+    const LateRenderer owner{1500, Rendering::OnTimeButLetsGoLate};
+    const auto text = std::make_shared<const std::string>("copied");
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_FALSE(putClipboardTextWithin(text, std::chrono::milliseconds{300}).ok());
+    EXPECT_LT(GetTickCount64() - start, 1000u) << "the wait ends at its limit";
+    // The worker left behind is still inside the clipboard: neither direction waits too.
+    EXPECT_FALSE(putClipboardTextWithin(text, std::chrono::milliseconds{300}).ok());
+    EXPECT_EQ(readClipboardWithin(std::chrono::milliseconds{300}).outcome,
+              ClipboardRead::Outcome::Unavailable);
+    ClipboardRead late{ClipboardRead::Outcome::Unavailable, {}};
+    for (int tries = 0; tries < 100 && late.outcome == ClipboardRead::Outcome::Unavailable;
+         ++tries) {
+        Sleep(50);
+        late = readClipboardWithin(std::chrono::milliseconds{5000});
+    }
+    EXPECT_EQ(late.outcome, ClipboardRead::Outcome::Text);
+    EXPECT_EQ(late.text, "copied");
+    EXPECT_EQ(ansiOnClipboard(), "copied");
 }
 
 TEST_F(ClipboardWin32, AnOwnerThatOffersTextAndRendersNoneRefusesIt) {

@@ -3,21 +3,24 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
 
 #include "window/win32/clipboard.h"
+#include "window/win32/system_failure.h"
 
 namespace harumo::win32 {
 
 // A worker that is left behind owns everything it touches: the job (shared with the waiting
-// side, which may drop its part at any time), its message-only window and the clipboard it has
-// open. When the owner at last answers, or never does, nothing of the window's is used: the
-// worker closes the clipboard, destroys its window, stores a result that nobody reads and lets
-// the job go. If the program ends first, ending the process ends the thread, and the system
-// closes the clipboard it held. No more than one worker is ever alive: the flag below refuses a
-// new read while one is still inside the clipboard, where a new one could only wait as well.
+// side, which may drop its part at any time), what the job needs and stores, its message-only
+// window and the clipboard it has open. When the other program at last answers, or never does,
+// nothing of the window's is used: the worker finishes the job, closes the clipboard, destroys its
+// window, stores a result that nobody reads and lets the job go. If the program ends first,
+// ending the process ends the thread, and the system closes the clipboard it held. No more than
+// one worker is ever alive: the flag below refuses new work while one is still inside the
+// clipboard, where a new one could only wait as well.
 
 namespace {
 
@@ -29,33 +32,37 @@ struct EventCloser {
     void operator()(HANDLE event) const { CloseHandle(event); }
 };
 
-struct ReadJob {
+// Runs on the worker with the worker's window; stores its result in what it holds itself.
+using Work = std::function<void(HWND window)>;
+
+struct Job {
+    explicit Job(Work task) : work{std::move(task)} {}
+    Work work;
     std::unique_ptr<void, EventCloser> done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    ClipboardRead result{Outcome::Unavailable, {}};
+    bool worked = false;  // false: the worker had no window to work with
 };
 
-ClipboardRead readOnThisThread() {
-    // A message-only window of this thread's: OpenClipboard ties the clipboard to it.
+enum class Finish { Worked, Busy, NoWorker, TimedOut };
+
+void workOnThisThread(Job& job) {
+    // A message-only window of this thread's: OpenClipboard ties the clipboard to it, and
+    // EmptyClipboard makes it the owner of what a copy puts there. That text outlives the
+    // window: only formats that an owner promised to render when asked go with it.
     const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                         GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) {
-        return ClipboardRead{Outcome::Unavailable, {}};
+        return;
     }
-    ClipboardRead read{Outcome::OutOfMemory, {}};
-    try {
-        read = getClipboardText(window);
-    } catch (const std::bad_alloc&) {
-        read = ClipboardRead{Outcome::OutOfMemory, {}};
-    }
+    job.work(window);
+    job.worked = true;
     DestroyWindow(window);
-    return read;
 }
 
-DWORD WINAPI readOnWorker(void* parameter) {
-    const std::unique_ptr<std::shared_ptr<ReadJob>> handed{
-        static_cast<std::shared_ptr<ReadJob>*>(parameter)};
-    const std::shared_ptr<ReadJob> job = std::move(*handed);
-    job->result = readOnThisThread();
+DWORD WINAPI workOnWorker(void* parameter) {
+    const std::unique_ptr<std::shared_ptr<Job>> handed{
+        static_cast<std::shared_ptr<Job>*>(parameter)};
+    const std::shared_ptr<Job> job = std::move(*handed);
+    workOnThisThread(*job);
     workerAlive = false;
     SetEvent(job->done.get());
     return 0;
@@ -119,26 +126,78 @@ bool waitAnswering(HANDLE done, std::chrono::milliseconds limit) {
     return arrived;
 }
 
-}  // namespace
-
-ClipboardRead readClipboardWithin(std::chrono::milliseconds limit) {
-    if (workerAlive.exchange(true)) {
-        return ClipboardRead{Outcome::Unavailable, {}};
+Finish workWithin(Work work, std::chrono::milliseconds limit) {
+    // Made before the flag is taken, so that no failure here leaves it taken.
+    auto job = std::make_shared<Job>(std::move(work));
+    auto handed = std::make_unique<std::shared_ptr<Job>>(job);
+    if (!job->done) {
+        return Finish::NoWorker;
     }
-    auto job = std::make_shared<ReadJob>();
-    auto handed = std::make_unique<std::shared_ptr<ReadJob>>(job);
-    const HANDLE thread =
-        job->done ? CreateThread(nullptr, 0, readOnWorker, handed.get(), 0, nullptr) : nullptr;
+    if (workerAlive.exchange(true)) {
+        return Finish::Busy;
+    }
+    const HANDLE thread = CreateThread(nullptr, 0, workOnWorker, handed.get(), 0, nullptr);
     if (thread == nullptr) {
         workerAlive = false;
-        return ClipboardRead{Outcome::Unavailable, {}};
+        return Finish::NoWorker;
     }
     static_cast<void>(handed.release());  // the worker's now
     CloseHandle(thread);                  // it ends by itself
     if (!waitAnswering(job->done.get(), limit)) {
-        return ClipboardRead{Outcome::TimedOut, {}};
+        return Finish::TimedOut;
     }
-    return std::move(job->result);
+    return job->worked ? Finish::Worked : Finish::NoWorker;
+}
+
+}  // namespace
+
+ClipboardRead readClipboardWithin(std::chrono::milliseconds limit) {
+    // What the read says when it runs out of memory, which it cannot make once it has.
+    auto read = std::make_shared<ClipboardRead>(ClipboardRead{Outcome::OutOfMemory, {}});
+    const Finish finish = workWithin(
+        [read](HWND window) {
+            try {
+                *read = getClipboardText(window);
+            } catch (const std::bad_alloc&) {
+                // *read still says OutOfMemory, as it did from the start.
+            }
+        },
+        limit);
+    switch (finish) {
+        case Finish::Worked:
+            return std::move(*read);
+        case Finish::TimedOut:
+            return ClipboardRead{Outcome::TimedOut, {}};
+        case Finish::Busy:
+        case Finish::NoWorker:
+            break;
+    }
+    return ClipboardRead{Outcome::Unavailable, {}};
+}
+
+Result putClipboardTextWithin(SlotBoard::SharedText text, std::chrono::milliseconds limit) {
+    // Made here, as for the read.
+    auto put = std::make_shared<Result>(Result::failure("no memory for the clipboard's text"));
+    const Finish finish = workWithin(
+        [text = std::move(text), put](HWND window) {
+            try {
+                *put = putClipboardText(window, *text);
+            } catch (const std::bad_alloc&) {
+                // *put still says there was no memory, as it did from the start.
+            }
+        },
+        limit);
+    switch (finish) {
+        case Finish::Worked:
+            return std::move(*put);
+        case Finish::TimedOut:
+            return Result::failure("the clipboard's previous owner does not answer");
+        case Finish::Busy:
+            return Result::failure("a copy or paste that was given up still holds the clipboard");
+        case Finish::NoWorker:
+            break;
+    }
+    return systemFailure("no thread could be started for the clipboard");
 }
 
 }  // namespace harumo::win32

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "store/win32_text.h"
 #include "window/clipboard_exchange.h"
-#include "window/win32/clipboard.h"
 #include "window/win32/clipboard_worker.h"
 #include "window/win32/dpi.h"
 #include "window/win32/form1.h"
@@ -100,7 +100,7 @@ void Form1::setTopmost(Topmost topmost) {
 }
 
 Result Form1::putClipboardText(SlotBoard::SharedText text) {
-    return win32::putClipboardText(form1_, *text);
+    return putClipboardTextWithin(std::move(text), CLIPBOARD_READ_LIMIT);
 }
 
 ClipboardRead Form1::getClipboardText() {
