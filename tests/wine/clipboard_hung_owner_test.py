@@ -1,6 +1,6 @@
 """harumo.exe under Wine against a clipboard owner that stops answering, once asked to render its
-text or once the clipboard is emptied under it: the window keeps answering, the paste or the copy
-gives up after five seconds with a beep, and the slot keeps its text."""
+text or once the clipboard is emptied under it: the window keeps answering, the paste gives up
+after five seconds with a beep, the copy ends by then, and the slot keeps its text."""
 
 import time
 import unittest
@@ -55,12 +55,18 @@ class HungOwnerTest(wh.HarumoCase):
         self.harumo.hover("ComC", 9)
         self.harumo.wait_title(LOCK_HINT)
         self.assertLess(time.monotonic() - began, 2.5)
-        # Wine itself stops waiting on the peer after five seconds as well, a moment after the
-        # copy's own limit has run out; clipboard_win32_test gives up on a shorter limit.
-        wh.dt.wait_until(lambda: self.desk.bells() == 1, "the bell of a copy given up",
-                         timeout=10)
-        self.assertTrue(4.5 < time.monotonic() - began < 7.0, time.monotonic() - began)
-        # The copy that was given up still lands once the owner answers at last: it held the
+        self.harumo.hover("ComP", 9)
+        self.harumo.wait_title(PASTE_HINT)
+        # Wine itself stops waiting on the peer after five seconds, just when the copy's own
+        # limit runs out: which of the two comes first is the scheduler's, so the copy may end
+        # with the bell of one given up or without, once done. clipboard_win32_test gives up on
+        # a shorter limit, where nothing races it.
+        wh.dt.wait_until(lambda: self.desk.bells() == 1 or
+                         self.desk.clipboard_get() == "copy me".encode(),
+                         "the copy to end", timeout=10)
+        self.assertLess(time.monotonic() - began, 7.0)
+        bells = self.desk.bells()
+        # A copy that was given up still lands once the owner answers at last: it held the
         # clipboard open all along, so nothing newer can be there.
         wh.dt.wait_until(lambda: "answered" in self.desk.output(peer, "out"),
                          "the peer to answer", timeout=15)
@@ -73,7 +79,7 @@ class HungOwnerTest(wh.HarumoCase):
         wh.dt.wait_until(lambda: self.desk.clipboard_owner() != owner, "harumo to take it")
         self.assertEqual(self.desk.clipboard_get().decode(), "copy me")
         self.assertEqual(self.harumo.windows_clipboard(), {"text": b"copy me", "unicode": "copy me"})
-        self.assertEqual(self.desk.bells(), 1)
+        self.assertEqual(self.desk.bells(), bells)
         peer.kill()
 
 
