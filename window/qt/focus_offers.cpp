@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
+#include <tuple>
 #include <utility>
 
 #include "window/qt/xcb_connection.h"
@@ -17,8 +18,8 @@ FocusOffers::FocusOffers(QWidget& window, std::function<void()> onOffer, QObject
     if (x11 == nullptr) {
         return;
     }
-    protocols_ = internAtom(x11->connection(), "WM_PROTOCOLS");
-    takeFocus_ = internAtom(x11->connection(), "WM_TAKE_FOCUS");
+    std::tie(protocols_, takeFocus_) = internAtoms<std::pair<xcb_atom_t, xcb_atom_t>>(
+        x11->connection(), "WM_PROTOCOLS", "WM_TAKE_FOCUS");
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "window/qt/x11_text_forms.h"
@@ -49,12 +50,10 @@ std::unique_ptr<X11ClipboardReader> X11ClipboardReader::connect() {
 }
 
 X11ClipboardReader::X11ClipboardReader(OwnConnection own)
-    : connection_{own.connection},
-      window_{own.window},
-      clipboard_{internAtom(own.connection, "CLIPBOARD")},
-      targets_{internAtom(own.connection, "TARGETS")},
-      incr_{internAtom(own.connection, "INCR")},
-      property_{internAtom(own.connection, "HARUMO_CLIPBOARD")} {
+    : connection_{own.connection}, window_{own.window} {
+    std::tie(clipboard_, targets_, incr_, property_) =
+        internAtoms<std::tuple<xcb_atom_t, xcb_atom_t, xcb_atom_t, xcb_atom_t>>(
+            own.connection, "CLIPBOARD", "TARGETS", "INCR", "HARUMO_CLIPBOARD");
 }
 
 X11ClipboardReader::~X11ClipboardReader() {

@@ -57,10 +57,10 @@ private:
 
     xcb_connection_t* connection_;
     xcb_window_t window_;
-    xcb_atom_t clipboard_;
-    xcb_atom_t targets_;
-    xcb_atom_t incr_;
-    xcb_atom_t property_;
+    xcb_atom_t clipboard_ = XCB_ATOM_NONE;
+    xcb_atom_t targets_ = XCB_ATOM_NONE;
+    xcb_atom_t incr_ = XCB_ATOM_NONE;
+    xcb_atom_t property_ = XCB_ATOM_NONE;
     std::unordered_map<xcb_atom_t, std::string> names_;
 };
 

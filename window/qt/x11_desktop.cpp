@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <utility>
 
 #include "window/qt/xcb_connection.h"
 
@@ -35,8 +36,8 @@ void leaveOutOfTaskbar(QWidget& window) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto [state, skipTaskbar] = internAtoms<std::pair<xcb_atom_t, xcb_atom_t>>(
+        connection, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) {
         return;
     }
