@@ -32,13 +32,14 @@ TrayHostWatch::TrayHostWatch(QObject* parent) : QObject{parent} {
     if (xfixes == nullptr || xfixes->present == 0) {
         return;
     }
-    // The extension answers a client only after it has said which version it speaks.
-    const auto version = owned(xcb_xfixes_query_version_reply(
-        connection, xcb_xfixes_query_version(connection, 5, 0), nullptr));
+    // The extension answers a client only after it has said which version it speaks. Asked
+    // before the atom, so that both answers come in one round trip at start.
+    const xcb_xfixes_query_version_cookie_t asked = xcb_xfixes_query_version(connection, 5, 0);
     const int screen = native->display() != nullptr ? XDefaultScreen(native->display()) : 0;
     const xcb_window_t root = rootOf(connection, screen);
     const xcb_atom_t selection =
         internAtom(connection, "_NET_SYSTEM_TRAY_S" + std::to_string(screen));
+    const auto version = owned(xcb_xfixes_query_version_reply(connection, asked, nullptr));
     if (!version || selection == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) {
         return;
     }
