@@ -21,9 +21,7 @@ namespace {
 
 int failedStart(const std::string& reason) {
     const std::wstring text =
-        harumo::win32::loadUiString(GetModuleHandleW(nullptr), IDS_START_FAILED,
-                                    harumo::win32::userUiLanguage()) +
-        L"\n\n" + harumo::win32::widen(reason);
+        harumo::win32::uiText(IDS_START_FAILED) + L"\n\n" + harumo::win32::widen(reason);
     MessageBoxW(nullptr, text.c_str(), L"ハルモ", MB_OK | MB_ICONERROR);
     return 1;
 }

@@ -18,12 +18,6 @@ namespace {
 
 constexpr const wchar_t* CAPTION = L"ハルモ";
 
-// From the string table, in the user's language.
-std::wstring text(UINT id) {
-    static const UiLanguage language = userUiLanguage();
-    return loadUiString(GetModuleHandleW(nullptr), id, language);
-}
-
 std::wstring fileAndReason(std::string_view path, std::string_view reason) {
     return widen(path) + L"\n" + widen(reason);
 }
@@ -31,8 +25,8 @@ std::wstring fileAndReason(std::string_view path, std::string_view reason) {
 }  // namespace
 
 LoadFailureChoice askAfterFailedLoad(HWND owner, std::string_view path, std::string_view reason) {
-    const std::wstring question = text(IDS_LOAD_NOT_READ) + L"\n\n" + fileAndReason(path, reason) +
-                                  L"\n\n" + text(IDS_LOAD_CHOICES);
+    const std::wstring question = uiText(IDS_LOAD_NOT_READ) + L"\n\n" +
+                                  fileAndReason(path, reason) + L"\n\n" + uiText(IDS_LOAD_CHOICES);
     const int answer =
         MessageBoxW(owner, question.c_str(), CAPTION, MB_RETRYCANCEL | MB_ICONWARNING);
     return answer == IDRETRY ? LoadFailureChoice::TryAgain : LoadFailureChoice::GoOnEmpty;
@@ -40,10 +34,10 @@ LoadFailureChoice askAfterFailedLoad(HWND owner, std::string_view path, std::str
 
 SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::string_view reason,
                                      SaveRetry retry) {
-    const std::wstring facts = text(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason);
+    const std::wstring facts = uiText(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason);
     switch (retry) {
         case SaveRetry::TryAgain: {
-            const std::wstring question = facts + L"\n\n" + text(IDS_SAVE_TRY_AGAIN_CHOICES);
+            const std::wstring question = facts + L"\n\n" + uiText(IDS_SAVE_TRY_AGAIN_CHOICES);
             switch (MessageBoxW(owner, question.c_str(), CAPTION,
                                 MB_CANCELTRYCONTINUE | MB_ICONWARNING | MB_DEFBUTTON2)) {
                 case IDTRYAGAIN:
@@ -55,7 +49,7 @@ SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::str
             }
         }
         case SaveRetry::SaveElsewhere: {
-            const std::wstring question = facts + L"\n\n" + text(IDS_SAVE_ELSEWHERE_CHOICES);
+            const std::wstring question = facts + L"\n\n" + uiText(IDS_SAVE_ELSEWHERE_CHOICES);
             switch (
                 MessageBoxW(owner, question.c_str(), CAPTION, MB_YESNOCANCEL | MB_ICONWARNING)) {
                 case IDYES:
@@ -72,9 +66,9 @@ SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::str
 
 std::optional<std::filesystem::path> askOtherSlotFile(HWND owner) {
     // The table cannot hold the NULs between the filter's parts: it keeps '|' in their place.
-    std::wstring filter = text(IDS_SAVE_FILE_FILTER);
+    std::wstring filter = uiText(IDS_SAVE_FILE_FILTER);
     std::replace(filter.begin(), filter.end(), L'|', L'\0');
-    const std::wstring title = text(IDS_SAVE_DIALOG_TITLE);
+    const std::wstring title = uiText(IDS_SAVE_DIALOG_TITLE);
     std::vector<wchar_t> file(32768, L'\0');  // room for a long path
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
@@ -130,8 +124,8 @@ LRESULT CALLBACK placeNote(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void showSaveProblem(HWND beside, std::string_view path, std::string_view reason) {
-    std::wstring note = text(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) + L"\n\n" +
-                        text(IDS_SAVE_KEPT_IN_WINDOW);
+    std::wstring note = uiText(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) +
+                        L"\n\n" + uiText(IDS_SAVE_KEPT_IN_WINDOW);
     std::optional<RECT> window;
     RECT rect{};
     if (IsWindowVisible(beside) != 0 && GetWindowRect(beside, &rect) != 0) {

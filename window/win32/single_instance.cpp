@@ -144,11 +144,8 @@ void SingleInstance::tellNoAnswer() const {
     if (path.starts_with(L"\\\\?\\") && !path.starts_with(L"\\\\?\\UNC\\")) {
         path.erase(0, 4);
     }
-    const UiLanguage language = userUiLanguage();
-    const HMODULE program = GetModuleHandleW(nullptr);
-    const std::wstring text = loadUiString(program, IDS_INSTANCE_NO_ANSWER, language) + L"\n\n" +
-                              path + L"\n\n" +
-                              loadUiString(program, IDS_INSTANCE_NO_ANSWER_MORE, language);
+    const std::wstring text = uiText(IDS_INSTANCE_NO_ANSWER) + L"\n\n" + path + L"\n\n" +
+                              uiText(IDS_INSTANCE_NO_ANSWER_MORE);
     MessageBoxW(nullptr, text.c_str(), L"ハルモ", MB_OK | MB_ICONWARNING);
 }
 

@@ -61,9 +61,13 @@ std::wstring loadUiString(HMODULE module, UINT id, UiLanguage language) {
     return text;
 }
 
-std::string uiString(UINT id) {
+std::wstring uiText(UINT id) {
     static const UiLanguage language = userUiLanguage();
-    return narrow(loadUiString(GetModuleHandleW(nullptr), id, language));
+    return loadUiString(GetModuleHandleW(nullptr), id, language);
+}
+
+std::string uiString(UINT id) {
+    return narrow(uiText(id));
 }
 
 }  // namespace harumo::win32

@@ -15,7 +15,9 @@ UiLanguage userUiLanguage();
 // English where the language has none, empty where neither has it.
 std::wstring loadUiString(HMODULE module, UINT id, UiLanguage language);
 
-// The same from this program, in the user's language, UTF-8.
+// The same from this program, in the user's language: UTF-16 for the system's calls, UTF-8 for
+// the toolkit-neutral code.
+std::wstring uiText(UINT id);
 std::string uiString(UINT id);
 
 }  // namespace harumo::win32
