@@ -22,7 +22,8 @@ namespace {
 int failedStart(const std::string& reason) {
     const std::wstring text =
         harumo::win32::uiText(IDS_START_FAILED) + L"\n\n" + harumo::win32::widen(reason);
-    MessageBoxW(nullptr, text.c_str(), L"ハルモ", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, text.c_str(), harumo::win32::uiText(IDS_MESSAGE_TITLE).c_str(),
+                MB_OK | MB_ICONERROR);
     return 1;
 }
 

@@ -25,6 +25,7 @@ TEST(UiStringsTest, EachLanguageHasItsOwnTable) {
         {IDS_NAME_COPY, L"Slot %1: %2 — copy", L"スロット %1: %2 — コピー"},
         {IDS_NAME_COPY_EMPTY, L"Slot %1: empty — copy", L"スロット %1: 空 — コピー"},
         {IDS_TIP_TRAY, L"Move to the task tray", L"タスクトレイへ移動"},
+        {IDS_MESSAGE_TITLE, L"Harumo", L"ハルモ"},
         {IDS_START_FAILED, L"Harumo could not start.", L"ハルモを起動できませんでした。"},
     };
     for (const TableCase& c : cases) {

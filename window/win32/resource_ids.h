@@ -34,6 +34,8 @@
 // A second start whose running program does not answer.
 #define IDS_INSTANCE_NO_ANSWER 210
 #define IDS_INSTANCE_NO_ANSWER_MORE 211
+// The title of every message the program shows.
+#define IDS_MESSAGE_TITLE 219
 #define IDS_START_FAILED 220
 // The reasons a failure gives, in the order of StoreWording (store/store_wording.h).
 #define IDS_REASON_CANNOT_OPEN 230

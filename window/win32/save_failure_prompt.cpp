@@ -16,8 +16,6 @@ namespace harumo::win32 {
 
 namespace {
 
-constexpr const wchar_t* CAPTION = L"ハルモ";
-
 std::wstring fileAndReason(std::string_view path, std::string_view reason) {
     return widen(path) + L"\n" + widen(reason);
 }
@@ -27,8 +25,8 @@ std::wstring fileAndReason(std::string_view path, std::string_view reason) {
 LoadFailureChoice askAfterFailedLoad(HWND owner, std::string_view path, std::string_view reason) {
     const std::wstring question = uiText(IDS_LOAD_NOT_READ) + L"\n\n" +
                                   fileAndReason(path, reason) + L"\n\n" + uiText(IDS_LOAD_CHOICES);
-    const int answer =
-        MessageBoxW(owner, question.c_str(), CAPTION, MB_RETRYCANCEL | MB_ICONWARNING);
+    const int answer = MessageBoxW(owner, question.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
+                                   MB_RETRYCANCEL | MB_ICONWARNING);
     return answer == IDRETRY ? LoadFailureChoice::TryAgain : LoadFailureChoice::GoOnEmpty;
 }
 
@@ -38,7 +36,7 @@ SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::str
     switch (retry) {
         case SaveRetry::TryAgain: {
             const std::wstring question = facts + L"\n\n" + uiText(IDS_SAVE_TRY_AGAIN_CHOICES);
-            switch (MessageBoxW(owner, question.c_str(), CAPTION,
+            switch (MessageBoxW(owner, question.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
                                 MB_CANCELTRYCONTINUE | MB_ICONWARNING | MB_DEFBUTTON2)) {
                 case IDTRYAGAIN:
                     return SaveFailureChoice::TryAgain;
@@ -50,8 +48,8 @@ SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::str
         }
         case SaveRetry::SaveElsewhere: {
             const std::wstring question = facts + L"\n\n" + uiText(IDS_SAVE_ELSEWHERE_CHOICES);
-            switch (
-                MessageBoxW(owner, question.c_str(), CAPTION, MB_YESNOCANCEL | MB_ICONWARNING)) {
+            switch (MessageBoxW(owner, question.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
+                                MB_YESNOCANCEL | MB_ICONWARNING)) {
                 case IDYES:
                     return SaveFailureChoice::SaveElsewhere;
                 case IDNO:
@@ -136,7 +134,8 @@ void showSaveProblem(HWND beside, std::string_view path, std::string_view reason
     std::thread{[note = std::move(note), window] {
         noteBeside = window;
         notePlacer = SetWindowsHookExW(WH_CBT, placeNote, nullptr, GetCurrentThreadId());
-        MessageBoxW(nullptr, note.c_str(), CAPTION, MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        MessageBoxW(nullptr, note.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
+                    MB_OK | MB_ICONWARNING | MB_TOPMOST);
         if (notePlacer != nullptr) {
             UnhookWindowsHookEx(notePlacer);
         }

@@ -146,7 +146,7 @@ void SingleInstance::tellNoAnswer() const {
     }
     const std::wstring text = uiText(IDS_INSTANCE_NO_ANSWER) + L"\n\n" + path + L"\n\n" +
                               uiText(IDS_INSTANCE_NO_ANSWER_MORE);
-    MessageBoxW(nullptr, text.c_str(), L"ハルモ", MB_OK | MB_ICONWARNING);
+    MessageBoxW(nullptr, text.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace harumo::win32
