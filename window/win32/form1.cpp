@@ -94,7 +94,7 @@ Result Form1::createForm1() {
     CreateWindowExW(FORM1_EX_STYLE, FORM1_CLASS, title.c_str(), FORM1_STYLE, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this);
     if (form1_ == nullptr) {
-        return systemFailure("the window could not be created");
+        return shownSystemFailure(IDS_REASON_NO_WINDOW);
     }
     return Result::success();
 }
@@ -122,7 +122,7 @@ Result Form1::buildControls() {
                                controlId({ControlKind::ComP, n}));
         if (row.frame1 == nullptr || row.comC == nullptr || row.command1 == nullptr ||
             row.comP == nullptr) {
-            return systemFailure("the controls could not be created");
+            return shownSystemFailure(IDS_REASON_NO_CONTROLS);
         }
     }
     text2_ = createChild(form1_, L"EDIT", L"",
@@ -130,7 +130,7 @@ Result Form1::buildControls() {
                              ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
                          WS_EX_CLIENTEDGE, controlId({ControlKind::Text2, 0}));
     if (command2_ == nullptr || text2_ == nullptr) {
-        return systemFailure("the controls could not be created");
+        return shownSystemFailure(IDS_REASON_NO_CONTROLS);
     }
     // An EDIT takes about 32,000 characters unless told otherwise; 0 lifts the limit.
     SendMessageW(text2_, EM_SETLIMITTEXT, 0, 0);

@@ -37,6 +37,10 @@
 // The title of every message the program shows.
 #define IDS_MESSAGE_TITLE 219
 #define IDS_START_FAILED 220
+// What a failed start gives as its reason, before the system's own account.
+#define IDS_REASON_NO_WINDOW_CLASS 221
+#define IDS_REASON_NO_WINDOW 222
+#define IDS_REASON_NO_CONTROLS 223
 // The reasons a failure gives, in the order of StoreWording (store/store_wording.h).
 #define IDS_REASON_CANNOT_OPEN 230
 #define IDS_REASON_CANNOT_EXAMINE 231

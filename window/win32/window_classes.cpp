@@ -1,5 +1,6 @@
 #include "window/win32/window_classes.h"
 
+#include "window/win32/resource_ids.h"
 #include "window/win32/system_failure.h"
 
 namespace harumo::win32 {
@@ -20,7 +21,7 @@ LRESULT CALLBACK frame1Procedure(HWND frame, UINT message, WPARAM wParam, LPARAM
 
 Result registered(const WNDCLASSEXW& windowClass) {
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        return systemFailure("the window class could not be registered");
+        return shownSystemFailure(IDS_REASON_NO_WINDOW_CLASS);
     }
     return Result::success();
 }
