@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,5 +60,10 @@ std::filesystem::path saveTarget(const std::filesystem::path& path);
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes);
 // The same with the new content made while it is written, for a file too big to build first.
 Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce);
+
+// For each platform's file functions: the folder a file is in ("." for a bare name), and the
+// failure of a save whose folder is no longer there, or nothing while it is.
+std::filesystem::path folderOf(const std::filesystem::path& path);
+std::optional<Result> folderGoneFailure(const std::filesystem::path& target);
 
 }  // namespace harumo

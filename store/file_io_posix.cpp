@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -91,10 +92,6 @@ std::filesystem::path followLink(const std::filesystem::path& path) {
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return target;
-}
-
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-    return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
 }
 
 // A name no other save uses, even one of another process in the same folder.
@@ -238,14 +235,6 @@ std::filesystem::path saveTarget(const std::filesystem::path& path) {
     return followLink(path);
 }
 
-Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    return replaceFile(path, [bytes](const ByteSink& sink) {
-        // A failed write is reported by the sink's owner.
-        static_cast<void>(sink(bytes));
-        return Result::success();
-    });
-}
-
 Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce) {
     const std::filesystem::path target = followLink(path);
     struct stat old {};
@@ -259,10 +248,9 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     Descriptor fd = createTemporary(target, temporary);
     if (fd.get() < 0) {
         const int error = errno;
-        std::error_code ignored;
-        if (error == ENOENT && !std::filesystem::exists(folderOf(target), ignored)) {
-            return Result::failure(
-                fillIn(storeWording().folderGone, {displayPath(folderOf(target))}));
+        if (error == ENOENT) {
+            if (std::optional<Result> gone = folderGoneFailure(target))
+                return *std::move(gone);
         }
         return Result::failure(describe(storeWording().cannotCreate, temporary, error));
     }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "store/display_path.h"
@@ -106,10 +105,6 @@ bool renameOver(const std::filesystem::path& temporary, const std::filesystem::p
     }
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-    return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
-}
-
 Result writeTemporary(KernelHandle& file, const std::filesystem::path& name,
                       const ByteProducer& produce) {
     DWORD writeError = ERROR_SUCCESS;
@@ -197,14 +192,6 @@ std::filesystem::path saveTarget(const std::filesystem::path& path) {
     return resolved(path).value_or(path);
 }
 
-Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    return replaceFile(path, [bytes](const ByteSink& sink) {
-        // A failed write is reported by the sink's owner.
-        static_cast<void>(sink(bytes));
-        return Result::success();
-    });
-}
-
 Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce) {
     const std::optional<std::filesystem::path> followed = resolved(path);
     // Replacing the link itself would cut the file off from where the user keeps it.
@@ -225,10 +212,9 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
         createTemporary(target, temporary, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
     if (!file) {
         const DWORD error = GetLastError();
-        std::error_code ignored;
-        if (error == ERROR_PATH_NOT_FOUND && !std::filesystem::exists(folderOf(target), ignored)) {
-            return Result::failure(
-                fillIn(storeWording().folderGone, {displayPath(folderOf(target))}));
+        if (error == ERROR_PATH_NOT_FOUND) {
+            if (std::optional<Result> gone = folderGoneFailure(target))
+                return *std::move(gone);
         }
         return Result::failure(describe(storeWording().cannotCreate, temporary, error));
     }

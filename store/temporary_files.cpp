@@ -65,10 +65,6 @@ std::optional<ProcessId> processOfSuffix(const Native& suffix) {
     return static_cast<ProcessId>(process);
 }
 
-std::filesystem::path folderOf(const std::filesystem::path& path) {
-    return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
-}
-
 Result cannotList(const std::filesystem::path& target, const std::error_code& error) {
     return Result::failure(
         fillIn(storeWording().cannotListFolder, {displayPath(folderOf(target)), error.message()}));
