@@ -84,34 +84,6 @@ std::uint64_t specialBytes(std::uint64_t word) {
     return zeroIn(word) | zeroIn(word ^ (ONES * '@')) | (word & HIGHS);
 }
 
-bool continues(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
-}
-
-// The length of the valid UTF-8 sequence of two to four bytes at pos, or 0: the checks of
-// codePointAt without building the value, where every line of Japanese text meets them.
-std::size_t validSequenceAt(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t left = text.size() - pos;
-    const auto second = left >= 2 ? static_cast<unsigned char>(text[pos + 1]) : 0u;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continues(static_cast<char>(second)) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-        const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-        return left >= 3 && second >= low && second <= high && continues(text[pos + 2]) ? 3 : 0;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-        return left >= 4 && second >= low && second <= high && continues(text[pos + 2]) &&
-                       continues(text[pos + 3])
-                   ? 4
-                   : 0;
-    }
-    return 0;
-}
-
 // Whether the four bytes at in start with a valid three-byte sequence led by none of the two
 // bytes whose second byte has a narrower range: the common case of Japanese text, seen in one
 // load and a mask.
@@ -159,7 +131,7 @@ std::size_t plainRunEnd(std::string_view stored, std::size_t pos) {
                     continue;
                 }
             }
-            const std::size_t length = validSequenceAt(stored, pos);
+            const std::size_t length = validSequenceLength(stored, pos);
             if (length == 0)
                 return pos;
             pos += length;

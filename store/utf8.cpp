@@ -81,6 +81,23 @@ CodePoint codePointAt(std::string_view text, std::size_t pos) {
     return decodeAt(text, pos);
 }
 
+std::size_t validSequenceLength(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80)
+        return 1;
+    const LeadRule& rule = RULES[lead];
+    if (rule.length == 0 || text.size() - pos < rule.length)
+        return 0;
+    const auto second = static_cast<unsigned char>(text[pos + 1]);
+    if (second < rule.secondMin || second > rule.secondMax)
+        return 0;
+    for (std::size_t i = 2; i < rule.length; ++i) {
+        if (!isContinuation(static_cast<unsigned char>(text[pos + i])))
+            return 0;
+    }
+    return rule.length;
+}
+
 bool isValidUtf8(std::string_view text) {
     constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
     std::size_t pos = 0;
@@ -97,23 +114,10 @@ bool isValidUtf8(std::string_view text) {
                 pos += static_cast<std::size_t>(std::countr_zero(high)) / 8;
             }
         }
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        if (lead < 0x80) {
-            ++pos;
-            continue;
-        }
-        // Only the checks of decodeAt, without building the value.
-        const LeadRule& rule = RULES[lead];
-        if (rule.length == 0 || size - pos < rule.length)
+        const std::size_t length = validSequenceLength(text, pos);
+        if (length == 0)
             return false;
-        const auto second = static_cast<unsigned char>(text[pos + 1]);
-        if (second < rule.secondMin || second > rule.secondMax)
-            return false;
-        for (std::size_t i = 2; i < rule.length; ++i) {
-            if (!isContinuation(static_cast<unsigned char>(text[pos + i])))
-                return false;
-        }
-        pos += rule.length;
+        pos += length;
     }
     return true;
 }

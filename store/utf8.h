@@ -18,6 +18,10 @@ struct CodePoint {
 // The character that starts at text[pos]; pos must be inside text.
 CodePoint codePointAt(std::string_view text, std::size_t pos);
 
+// The bytes of the valid UTF-8 sequence that starts at text[pos], or 0 when none does: the checks
+// of codePointAt without building the value. pos must be inside text.
+std::size_t validSequenceLength(std::string_view text, std::size_t pos);
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
 
