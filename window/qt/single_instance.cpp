@@ -32,11 +32,6 @@ constexpr QByteArrayView SHOWN_REPLY = "shown";
 constexpr QByteArrayView CLOSING_REPLY = "closing";
 constexpr qint64 LONGEST_LINE = 64;
 
-// Long enough for a program that is still loading a big slot file on a slow machine, or saving it
-// on its way out; a program that answers at all answers within milliseconds.
-constexpr int CLAIM_WAIT_MS = 10000;
-constexpr int RETRY_PAUSE_MS = 20;
-
 constexpr int MOST_LINKS = 40;
 
 // A link whose target does not exist yet stands for that target: the first save creates the file
@@ -157,7 +152,7 @@ ClaimOutcome SingleInstance::claim() {
     // Held for the whole run: only a holder that is gone makes the lock stale, never its age.
     lock_->setStaleLockTime(0);
     const std::string noAnswer = fillIn(storeWording().instanceSilent, {displayPath(slotFile_)});
-    const QDeadlineTimer deadline{CLAIM_WAIT_MS};
+    const QDeadlineTimer deadline{CLAIM_WAIT};
     for (;;) {
         if (lock_->tryLock(0)) {
             return listen();
@@ -178,7 +173,7 @@ ClaimOutcome SingleInstance::claim() {
         if (deadline.hasExpired()) {
             return {InstanceClaim::NoAnswer, noAnswer};
         }
-        QThread::msleep(RETRY_PAUSE_MS);
+        QThread::msleep(static_cast<unsigned long>(CLAIM_RETRY_PAUSE.count()));
     }
 }
 

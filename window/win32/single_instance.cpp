@@ -21,11 +21,7 @@ constexpr const wchar_t* SHOW_REQUEST_MESSAGE = L"harumo-show-request";
 constexpr LRESULT ANSWER_SHOWN = 1;
 constexpr LRESULT ANSWER_CLOSING = 2;
 
-// Long enough for a program that is still loading a big slot file on a slow machine, or saving it
-// on its way out; a program that answers at all answers within milliseconds.
-constexpr ULONGLONG CLAIM_WAIT_MS = 10000;
 constexpr UINT ANSWER_WAIT_MS = 5000;
-constexpr DWORD RETRY_PAUSE_MS = 20;
 
 struct MarkedWindowSearch {
     const wchar_t* property;
@@ -96,7 +92,7 @@ ClaimOutcome SingleInstance::claim() {
     const std::wstring mutexName = L"Local\\" + name_;
     const UINT message = RegisterWindowMessageW(SHOW_REQUEST_MESSAGE);
     const std::string noAnswer = fillIn(storeWording().instanceSilent, {displayPath(slotFile_)});
-    const ULONGLONG deadline = GetTickCount64() + CLAIM_WAIT_MS;
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(CLAIM_WAIT.count());
     for (;;) {
         KernelHandle mutex{CreateMutexW(nullptr, FALSE, mutexName.c_str())};
         if (!mutex) {
@@ -127,7 +123,7 @@ ClaimOutcome SingleInstance::claim() {
         if (GetTickCount64() > deadline) {
             return {InstanceClaim::NoAnswer, noAnswer};
         }
-        Sleep(RETRY_PAUSE_MS);
+        Sleep(static_cast<DWORD>(CLAIM_RETRY_PAUSE.count()));
     }
 }
 
