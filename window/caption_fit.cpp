@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "store/utf8.h"
+#include "window/ellipsis.h"
 
 namespace harumo {
 
 namespace {
-
-constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";  // U+2026
 
 // Where each character of the caption ends, in bytes.
 std::vector<std::size_t> characterEnds(std::string_view text) {

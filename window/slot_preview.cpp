@@ -6,12 +6,11 @@
 #include "store/byte_scan.h"
 #include "store/fill_in.h"
 #include "store/utf8.h"
+#include "window/ellipsis.h"
 
 namespace harumo {
 
 namespace {
-
-constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6";  // U+2026
 
 // Bytes of the line break that starts at text[pos], or 0.
 std::size_t lineBreakAt(std::string_view text, std::size_t pos) {
