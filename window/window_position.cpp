@@ -34,4 +34,18 @@ std::optional<WindowPosition> reachablePosition(std::optional<WindowPosition> ke
     return std::nullopt;
 }
 
+WindowPosition besideWindow(const ScreenRect& window, int noteWidth, int noteHeight,
+                            const ScreenRect& screen) {
+    const int screenRight = screen.left + screen.width;
+    const int screenBottom = screen.top + screen.height;
+    int left = window.left + window.width;
+    if (left + noteWidth > screenRight) {
+        left = window.left - noteWidth;
+    }
+    left = std::clamp(left, screen.left, std::max(screen.left, screenRight - noteWidth));
+    const int top =
+        std::clamp(window.top, screen.top, std::max(screen.top, screenBottom - noteHeight));
+    return WindowPosition{left, top};
+}
+
 }  // namespace harumo

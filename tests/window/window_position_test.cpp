@@ -50,5 +50,31 @@ TEST(WindowPosition, NothingKeptOrNoScreenGivesTheDefaultPlacement) {
     EXPECT_EQ(reachablePosition(WindowPosition{10, 10}, WIDTH, {}), std::nullopt);
 }
 
+TEST(WindowPosition, ANoteStandsBesideTheWindowOnTheSideWithRoomAndOnTheScreen) {
+    const ScreenRect screen{0, 0, 1000, 700};
+    constexpr int NOTE_WIDTH = 300;
+    constexpr int NOTE_HEIGHT = 150;
+    struct Case {
+        const char* what;
+        ScreenRect window;
+        WindowPosition expected;
+    };
+    const Case cases[] = {
+        {"room on the right", {100, 50, 189, 420}, {289, 50}},
+        {"just room on the right", {511, 50, 189, 420}, {700, 50}},
+        {"no room on the right: left of it", {700, 50, 189, 420}, {400, 50}},
+        {"no room on either side: kept on the screen", {100, 50, 850, 420}, {0, 50}},
+        {"low on the screen: lifted to show whole", {100, 650, 189, 420}, {289, 550}},
+        {"above the screen's top: brought down", {100, -40, 189, 420}, {289, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(besideWindow(c.window, NOTE_WIDTH, NOTE_HEIGHT, screen), c.expected) << c.what;
+    }
+    // A screen with its corner left of and above the primary one, as a virtual screen has it.
+    EXPECT_EQ(
+        besideWindow({-600, -300, 189, 420}, NOTE_WIDTH, NOTE_HEIGHT, {-1280, -400, 1280, 1024}),
+        (WindowPosition{-411, -300}));
+}
+
 }  // namespace
 }  // namespace harumo

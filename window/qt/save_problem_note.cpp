@@ -1,7 +1,8 @@
 #include "window/qt/save_problem_note.h"
 
 #include <QScreen>
-#include <algorithm>
+
+#include "window/window_position.h"
 
 namespace harumo::qt {
 
@@ -33,15 +34,10 @@ void SaveProblemNote::placeBeside() {
     const QRect window = owner->frameGeometry();
     const QRect screen = owner->screen()->availableGeometry();
     const QSize size = frameGeometry().size();
-    int left = window.right() + 1;
-    if (left + size.width() > screen.right() + 1) {
-        left = window.left() - size.width();
-    }
-    left =
-        std::clamp(left, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
-    const int top = std::clamp(window.top(), screen.top(),
-                               std::max(screen.top(), screen.bottom() + 1 - size.height()));
-    move(left, top);
+    const WindowPosition at =
+        besideWindow({window.left(), window.top(), window.width(), window.height()}, size.width(),
+                     size.height(), {screen.left(), screen.top(), screen.width(), screen.height()});
+    move(at.left, at.top);
 }
 
 }  // namespace harumo::qt

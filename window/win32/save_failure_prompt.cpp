@@ -11,6 +11,7 @@
 #include "store/win32_text.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/ui_strings.h"
+#include "window/window_position.h"
 
 namespace harumo::win32 {
 
@@ -89,21 +90,17 @@ namespace {
 thread_local std::optional<RECT> noteBeside;
 thread_local HHOOK notePlacer = nullptr;
 
-// The note's top-left corner: right of the window, or left of it where the screen has no room.
+// The note's top-left corner beside the window, on the window's monitor.
 POINT besideWindow(const RECT& window, const RECT& note) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const LONG width = note.right - note.left;
-    const LONG height = note.bottom - note.top;
-    LONG left = window.right;
-    if (left + width > work.right) {
-        left = window.left - width;
-    }
-    left = std::clamp(left, work.left, std::max(work.left, work.right - width));
-    const LONG top = std::clamp(window.top, work.top, std::max(work.top, work.bottom - height));
-    return POINT{left, top};
+    const WindowPosition at = harumo::besideWindow(
+        {window.left, window.top, window.right - window.left, window.bottom - window.top},
+        note.right - note.left, note.bottom - note.top,
+        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    return POINT{at.left, at.top};
 }
 
 // Called as the message box is about to be activated, once it has its size.
