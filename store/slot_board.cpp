@@ -104,6 +104,13 @@ SlotBoard::SharedText SlotBoard::sharedText(SlotIndex n) const {
     return slots_[slotAt(n)].text;
 }
 
+void SlotBoard::shareText(SlotIndex n, SharedText text) {
+    if (!text) {
+        text = emptyText();
+    }
+    slots_[slotAt(n)].text = std::move(text);
+}
+
 LockState SlotBoard::lockState(SlotIndex n) const {
     return slots_[slotAt(n)].lock;
 }

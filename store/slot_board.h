@@ -62,7 +62,8 @@ public:
 
     const std::string& text(SlotIndex n) const;
     void setText(SlotIndex n, std::string text);
-    SharedText sharedText(SlotIndex n) const;  // never null
+    SharedText sharedText(SlotIndex n) const;      // never null
+    void shareText(SlotIndex n, SharedText text);  // another board's text, without a copy
     LockState lockState(SlotIndex n) const;
     void setLockState(SlotIndex n, LockState state);
 

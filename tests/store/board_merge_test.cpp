@@ -1,0 +1,148 @@
+#include "store/board_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace harumo {
+namespace {
+
+struct Side {
+    std::string text;
+    LockState lock = LockState::Unlocked;
+};
+
+constexpr LockState C = LockState::Unlocked;
+constexpr LockState R = LockState::LockedRed;
+constexpr LockState G = LockState::LockedGreen;
+
+struct MergeCase {
+    const char* name;
+    Side base;
+    Side ours;
+    Side theirs;
+    Side merged;
+    bool takenIn;
+    bool clash;
+    std::vector<std::string> earlier;
+};
+
+// One slot each; the row it is tried in must not matter.
+const MergeCase MERGE_TABLE[] = {
+    {"nobody changed it", {"a"}, {"a"}, {"a"}, {"a"}, false, false, {}},
+    {"changed outside only", {"a"}, {"a"}, {"b"}, {"b"}, true, false, {"a"}},
+    {"changed here only", {"a"}, {"b"}, {"a"}, {"b"}, false, false, {}},
+    {"both to the same text", {"a"}, {"b"}, {"b"}, {"b"}, false, false, {}},
+    {"both to different texts", {"a"}, {"b"}, {"c"}, {"b"}, false, true, {"c"}},
+    {"emptied outside", {"a"}, {"a"}, {""}, {""}, true, false, {"a"}},
+    {"filled outside from empty", {""}, {""}, {"b"}, {"b"}, true, false, {}},
+    {"emptied outside, changed here", {"a"}, {"b"}, {""}, {"b"}, false, true, {}},
+    {"locked outside", {"a", C}, {"a", C}, {"a", R}, {"a", R}, true, false, {}},
+    {"unlocked outside", {"a", G}, {"a", G}, {"a", C}, {"a", C}, true, false, {}},
+    {"locked here, text outside", {"a", C}, {"a", R}, {"b", C}, {"b", R}, true, false, {"a"}},
+    {"locked both ways", {"a", C}, {"a", R}, {"a", G}, {"a", R}, false, false, {}},
+    {"same lock, text outside", {"a", C}, {"a", R}, {"b", R}, {"b", R}, true, false, {"a"}},
+    {"clash with a lock outside", {"a", C}, {"b", C}, {"c", G}, {"b", G}, true, true, {"c"}},
+    {"line breaks differ", {"x\r\ny"}, {"x\r\ny"}, {"x\ny"}, {"x\ny"}, true, false, {"x\r\ny"}},
+};
+
+std::vector<std::string> textsOf(const std::vector<SlotBoard::SharedText>& texts) {
+    std::vector<std::string> plain;
+    for (const SlotBoard::SharedText& text : texts) {
+        plain.push_back(*text);
+    }
+    return plain;
+}
+
+void put(SlotBoard& board, SlotIndex n, const Side& side) {
+    board.setText(n, side.text);
+    board.setLockState(n, side.lock);
+}
+
+TEST(BoardMergeTest, EachSlotFollowsTheSideThatChangedIt) {
+    for (const SlotIndex row : {0, 7, SLOT_COUNT - 1}) {
+        for (const MergeCase& c : MERGE_TABLE) {
+            SCOPED_TRACE(std::string{c.name} + " in row " + std::to_string(row));
+            SlotBoard base, ours, theirs;
+            put(base, row, c.base);
+            put(ours, row, c.ours);
+            put(theirs, row, c.theirs);
+            const BoardMerge merge = mergeBoards(base, ours, theirs);
+            const auto& slot = merge.slots[static_cast<std::size_t>(row)];
+            EXPECT_EQ(merge.board.text(row), c.merged.text);
+            EXPECT_EQ(merge.board.lockState(row), c.merged.lock);
+            EXPECT_EQ(slot.takenIn, c.takenIn);
+            EXPECT_EQ(slot.clash, c.clash);
+            EXPECT_EQ(textsOf(slot.earlierTexts), c.earlier);
+            EXPECT_EQ(merge.takesIn(), c.takenIn);
+            EXPECT_EQ(merge.clashes(),
+                      c.clash ? std::vector<SlotIndex>{row} : std::vector<SlotIndex>{});
+            for (SlotIndex other = 0; other < SLOT_COUNT; ++other) {
+                if (other != row) {
+                    EXPECT_EQ(merge.board.text(other), "") << "row " << other;
+                }
+            }
+        }
+    }
+}
+
+// Two machines, many slots at once: every slot merges on its own, and a text taken in is the
+// outside board's own bytes, not a copy of a text that may be hundreds of megabytes.
+TEST(BoardMergeTest, SlotsMergeApartAndTextsAreShared) {
+    SlotBoard base, ours, theirs;
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        base.setText(n, "old " + std::to_string(n));
+    }
+    ours = base;
+    theirs = base;
+    ours.setText(2, "ours 2");
+    theirs.setText(5, "theirs 5");
+    ours.setText(9, "ours 9");
+    theirs.setText(9, "theirs 9");
+    theirs.setText(11, "theirs 11");
+    ours.setText(11, "ours 11");
+    theirs.setLockState(14, R);
+
+    const BoardMerge merge = mergeBoards(base, ours, theirs);
+    EXPECT_EQ(merge.board.text(2), "ours 2");
+    EXPECT_EQ(merge.board.text(5), "theirs 5");
+    EXPECT_EQ(merge.board.sharedText(5), theirs.sharedText(5));
+    EXPECT_EQ(merge.board.text(9), "ours 9");
+    EXPECT_EQ(merge.board.text(11), "ours 11");
+    EXPECT_EQ(merge.board.lockState(14), R);
+    EXPECT_EQ(merge.clashes(), (std::vector<SlotIndex>{9, 11}));
+    EXPECT_TRUE(merge.takesIn());
+    EXPECT_EQ(merge.slots[9].earlierTexts.front(), theirs.sharedText(9));
+    for (const SlotIndex untouched : {0, 3, 19}) {
+        EXPECT_EQ(merge.board.text(untouched), base.text(untouched));
+        EXPECT_FALSE(merge.slots[static_cast<std::size_t>(untouched)].takenIn);
+    }
+}
+
+TEST(BoardMergeTest, WindowPlaceFollowsTheFileUnlessMovedHere) {
+    using Place = std::optional<WindowPosition>;
+    const Place none;
+    const Place a = WindowPosition{10, 20};
+    const Place b = WindowPosition{300, 40};
+    const Place c = WindowPosition{-5, 7};
+    const struct {
+        const char* name;
+        Place base, ours, theirs, merged;
+    } cases[] = {
+        {"nobody moved", a, a, a, a},
+        {"moved on the other machine", a, a, b, b},
+        {"moved here", a, b, a, b},
+        {"moved on both", a, b, c, b},
+        {"the file lost its place", a, a, none, a},
+        {"no place known here", none, none, b, b},
+        {"first place here", none, a, none, a},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(mergePosition(row.base, row.ours, row.theirs), row.merged);
+    }
+}
+
+}  // namespace
+}  // namespace harumo
