@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "window/qt/flat_button.h"
+#include "window/qt/key_press.h"
 
 namespace harumo::qt {
 
@@ -13,38 +14,6 @@ namespace {
 
 int keyOf(FocusTarget target) {
     return static_cast<int>(target.kind) * SLOT_COUNT + target.row;
-}
-
-std::optional<WalkKey> walkKeyOf(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    if (key.key() == Qt::Key_Backtab ||
-        (key.key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier)) {
-        return WalkKey::BackTab;
-    }
-    if (modifiers != Qt::NoModifier) {
-        return std::nullopt;
-    }
-    switch (key.key()) {
-        case Qt::Key_Tab:
-            return WalkKey::Tab;
-        case Qt::Key_Up:
-            return WalkKey::Up;
-        case Qt::Key_Down:
-            return WalkKey::Down;
-        case Qt::Key_Left:
-            return WalkKey::Left;
-        case Qt::Key_Right:
-            return WalkKey::Right;
-        default:
-            return std::nullopt;
-    }
-}
-
-bool pressesButton(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    return modifiers == Qt::NoModifier &&
-           (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
-            key.key() == Qt::Key_Enter);
 }
 
 }  // namespace
@@ -95,48 +64,38 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     if (found == targets_.constEnd()) {
         return false;
     }
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (found->kind == FocusKind::Text2) {
-        auto* editor = qobject_cast<QPlainTextEdit*>(watched);
-        return editor != nullptr && onScratchBoxKey(*editor, key);
-    }
-    return onButtonKey(static_cast<FlatButton&>(*static_cast<QWidget*>(watched)), *found, key);
-}
-
-bool KeyboardFocus::onButtonKey(FlatButton& button, FocusTarget at, const QKeyEvent& key) {
-    if (key.key() == Qt::Key_Escape) {
-        escape_();
-        return true;
-    }
-    if (pressesButton(key)) {
-        // A key held down presses once, as a mouse button held down does.
-        if (!key.isAutoRepeat() && button.isEnabled()) {
-            emit button.clicked();
-        }
-        return true;
-    }
-    if (const std::optional<WalkKey> walk = walkKeyOf(key)) {
-        focus(nextFocus(board_, at, *walk));
-        return true;
-    }
-    return false;
-}
-
-// As in the platform's own single-purpose text boxes, Tab moves on; Ctrl+Tab types the tab.
-bool KeyboardFocus::onScratchBoxKey(QPlainTextEdit& editor, const QKeyEvent& key) {
-    if (key.key() == Qt::Key_Escape) {
-        escape_();
-        return true;
-    }
-    if (key.key() == Qt::Key_Tab &&
-        (key.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-        editor.insertPlainText(QStringLiteral("\t"));
-        return true;
-    }
-    const std::optional<WalkKey> walk = walkKeyOf(key);
-    if (walk == WalkKey::Tab || walk == WalkKey::BackTab) {
-        focus(nextFocus(board_, {FocusKind::Text2, 0}, *walk));
-        return true;
+    const FocusTarget at = *found;
+    const KeyCommand command =
+        keyCommand(keyPressOf(static_cast<const QKeyEvent&>(*event)), at.kind, KeyMode::Window);
+    switch (command.action) {
+        case KeyAction::Pass:
+            return false;
+        case KeyAction::Ignore:
+            return true;
+        case KeyAction::Walk:
+            focus(nextFocus(board_, at, command.walk));
+            return true;
+        case KeyAction::Press:
+            if (auto* button = qobject_cast<FlatButton*>(watched); button && button->isEnabled()) {
+                emit button->clicked();
+            }
+            return true;
+        case KeyAction::Hide:
+            escape_();
+            return true;
+        case KeyAction::TypeTab:
+            if (auto* editor = qobject_cast<QPlainTextEdit*>(watched)) {
+                editor->insertPlainText(QStringLiteral("\t"));
+            }
+            return true;
+        case KeyAction::Rename:
+        case KeyAction::Empty:
+        case KeyAction::Undo:
+        case KeyAction::Redo:
+        case KeyAction::MoveRowUp:
+        case KeyAction::MoveRowDown:
+        case KeyAction::RowMenu:
+            break;
     }
     return false;
 }

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "store/slot_board.h"
+#include "window/key_map.h"
 #include "window/keyboard_walk.h"
 
-class QKeyEvent;
 class QPlainTextEdit;
 class QWidget;
 
@@ -16,8 +16,9 @@ namespace harumo::qt {
 
 class FlatButton;
 
-// Carries out the keyboard's way through the window (window/keyboard_walk.h) with Qt: watches the
-// keys of every button and of the scratch box, moves the focus, presses the focused button.
+// Carries out the window's keys (window/key_map.h) and its way through the window
+// (window/keyboard_walk.h) with Qt: watches the keys of every button and of the scratch box, moves
+// the focus, presses the focused button.
 class KeyboardFocus : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +39,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool onButtonKey(FlatButton& button, FocusTarget at, const QKeyEvent& key);
-    bool onScratchBoxKey(QPlainTextEdit& editor, const QKeyEvent& key);
     void focus(FocusTarget target);
     std::optional<FocusTarget> focused() const;
 

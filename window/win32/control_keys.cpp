@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "window/caret_rest.h"
+#include "window/win32/key_press.h"
 
 namespace harumo::win32 {
 
@@ -14,31 +15,6 @@ constexpr UINT_PTR CARET_REST_TIMER_ID = 0x4352;  // "CR"
 
 ControlKeysOwner& ownerOf(DWORD_PTR refData) {
     return *reinterpret_cast<ControlKeysOwner*>(refData);
-}
-
-bool held(int virtualKey) {
-    return (GetKeyState(virtualKey) & 0x8000) != 0;
-}
-
-bool isRepeat(LPARAM keyData) {
-    return (keyData & (LPARAM{1} << 30)) != 0;
-}
-
-std::optional<WalkKey> walkKeyOf(WPARAM virtualKey) {
-    switch (virtualKey) {
-        case VK_UP:
-            return WalkKey::Up;
-        case VK_DOWN:
-            return WalkKey::Down;
-        case VK_LEFT:
-            return WalkKey::Left;
-        case VK_RIGHT:
-            return WalkKey::Right;
-        case VK_TAB:
-            return held(VK_SHIFT) ? WalkKey::BackTab : WalkKey::Tab;
-        default:
-            return std::nullopt;
-    }
 }
 
 void notifyClicked(HWND button) {
@@ -93,26 +69,48 @@ LRESULT onButtonMouse(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// What the window's one key map makes of a key going down on a control: the press and the tab are
+// the control's to carry out, the rest the owner's.
+LRESULT onKeyDown(HWND control, WPARAM wParam, LPARAM lParam, DWORD_PTR refData) {
+    ControlKeysOwner& owner = ownerOf(refData);
+    const std::optional<FocusTarget> at = owner.focusTargetOf(control);
+    if (!at) {
+        return DefSubclassProc(control, WM_KEYDOWN, wParam, lParam);
+    }
+    const KeyCommand command = keyCommand(keyPressOf(wParam, lParam), at->kind, KeyMode::Window);
+    switch (command.action) {
+        case KeyAction::Pass:
+            return DefSubclassProc(control, WM_KEYDOWN, wParam, lParam);
+        case KeyAction::Ignore:
+            return 0;
+        case KeyAction::Press:
+            if (IsWindowEnabled(control) != 0) {
+                notifyClicked(control);
+            }
+            return 0;
+        case KeyAction::TypeTab:
+            SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+            return 0;
+        case KeyAction::Walk:
+        case KeyAction::Hide:
+        case KeyAction::Rename:
+        case KeyAction::Empty:
+        case KeyAction::Undo:
+        case KeyAction::Redo:
+        case KeyAction::MoveRowUp:
+        case KeyAction::MoveRowDown:
+        case KeyAction::RowMenu:
+            break;
+    }
+    owner.onKeyCommand(control, command);
+    return 0;
+}
+
 LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR refData) {
     switch (message) {
         case WM_KEYDOWN:
-            if (wParam == VK_ESCAPE) {
-                ownerOf(refData).onEscape();
-                return 0;
-            }
-            if (wParam == VK_SPACE || wParam == VK_RETURN) {
-                // A key held down presses once, as a mouse button held down does.
-                if (!isRepeat(lParam)) {
-                    notifyClicked(button);
-                }
-                return 0;
-            }
-            if (const std::optional<WalkKey> walk = walkKeyOf(wParam)) {
-                ownerOf(refData).onWalkKey(button, *walk);
-                return 0;
-            }
-            return DefSubclassProc(button, message, wParam, lParam);
+            return onKeyDown(button, wParam, lParam, refData);
         case WM_KEYUP:
         case WM_CHAR:
             // The platform's button presses on the release of Space; here the press came with
@@ -156,22 +154,6 @@ bool isInput(UINT message) {
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE);
 }
 
-LRESULT onEditKeyDown(HWND edit, WPARAM wParam, LPARAM lParam, DWORD_PTR refData) {
-    if (wParam == VK_ESCAPE) {
-        ownerOf(refData).onEscape();
-        return 0;
-    }
-    if (wParam == VK_TAB) {
-        if (held(VK_CONTROL)) {
-            SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
-        } else {
-            ownerOf(refData).onWalkKey(edit, held(VK_SHIFT) ? WalkKey::BackTab : WalkKey::Tab);
-        }
-        return 0;
-    }
-    return DefSubclassProc(edit, WM_KEYDOWN, wParam, lParam);
-}
-
 LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR refData) {
     if (isInput(message)) {
@@ -179,7 +161,7 @@ LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     }
     switch (message) {
         case WM_KEYDOWN:
-            return onEditKeyDown(edit, wParam, lParam, refData);
+            return onKeyDown(edit, wParam, lParam, refData);
         case WM_CHAR:
             // The tab and the escape were dealt with as keys going down.
             if (wParam == L'\t' || wParam == 0x1B) {

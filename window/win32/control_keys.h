@@ -2,28 +2,31 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "window/key_map.h"
 #include "window/keyboard_walk.h"
 
 namespace harumo::win32 {
 
-// What the buttons and the scratch box hand to the window: the keys that move the focus or hide
-// the window, and the moments the scratch box is used.
+// What the buttons and the scratch box ask of the window: which control each one is, and what to
+// do with the keys of the window's key map that reach further than the control itself.
 class ControlKeysOwner {
 public:
-    virtual void onWalkKey(HWND from, WalkKey key) = 0;
-    virtual void onEscape() = 0;
+    virtual std::optional<FocusTarget> focusTargetOf(HWND control) const = 0;
+    virtual void onKeyCommand(HWND from, const KeyCommand& command) = 0;
 
 protected:
     ~ControlKeysOwner() = default;
 };
 
-// A button of the window: pressed by Space or Return when it has the focus, by the mouse without
-// taking the focus (the keyboard stays where it was, in this window or in another program), and
-// forwarding the arrow keys, Tab and Escape to the owner. Its clicks reach its parent as
+// A button of the window: pressed by the keys of the window's key map when it has the focus, by
+// the mouse without taking the focus (the keyboard stays where it was, in this window or in another
+// program), and handing the map's other keys to the owner. Its clicks reach its parent as
 // BN_CLICKED, as the platform's own do.
 void watchButton(HWND button, ControlKeysOwner& owner);
 
-// The scratch box: Tab and Shift+Tab move on, Ctrl+Tab types a tab, Escape goes to the owner. Its
+// The scratch box: its keys as the window's key map says (Ctrl+Tab types a tab). Its
 // caret stops blinking after a few seconds without input, so that a window at rest never wakes.
 void watchScratchBox(HWND edit, ControlKeysOwner& owner);
 

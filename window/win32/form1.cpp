@@ -487,20 +487,39 @@ void Form1::onActivate(WPARAM wParam) {
     focus(FIRST_FOCUS);
 }
 
-void Form1::onWalkKey(HWND from, WalkKey key) {
+void Form1::onKeyCommand(HWND from, const KeyCommand& command) {
     const std::optional<FocusTarget> at = focusTargetOf(from);
     if (!at) {
         return;
     }
+    switch (command.action) {
+        case KeyAction::Walk:
+            onWalkKey(*at, command.walk);
+            break;
+        case KeyAction::Hide:
+            window_.onTrayButtonClick();
+            break;
+        case KeyAction::Pass:
+        case KeyAction::Ignore:
+        case KeyAction::Press:
+        case KeyAction::TypeTab:
+        case KeyAction::Rename:
+        case KeyAction::Empty:
+        case KeyAction::Undo:
+        case KeyAction::Redo:
+        case KeyAction::MoveRowUp:
+        case KeyAction::MoveRowDown:
+        case KeyAction::RowMenu:
+            break;
+    }
+}
+
+void Form1::onWalkKey(FocusTarget from, WalkKey key) {
     // Not every system hands the cleared UI state on to an owner-drawn button (Wine does not),
     // so the window keeps its own account of the keyboard's use.
     focusCues_ = FocusCues::Shown;
-    focus(nextFocus(window_.board(), *at, key));
+    focus(nextFocus(window_.board(), from, key));
     SendMessageW(form1_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-}
-
-void Form1::onEscape() {
-    window_.onTrayButtonClick();
 }
 
 void Form1::focus(FocusTarget target) {

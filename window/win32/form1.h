@@ -113,11 +113,11 @@ private:
     void onTaskbarCreated();
     LRESULT onMouseActivate(LPARAM lParam) const;
     void onActivate(WPARAM wParam);
-    void onWalkKey(HWND from, WalkKey key) override;
-    void onEscape() override;
+    void onKeyCommand(HWND from, const KeyCommand& command) override;
+    void onWalkKey(FocusTarget from, WalkKey key);
     void focus(FocusTarget target);
     void keepFocusReachable();
-    std::optional<FocusTarget> focusTargetOf(HWND control) const;
+    std::optional<FocusTarget> focusTargetOf(HWND control) const override;
     HWND controlAt(FocusTarget target) const;
     void onCloseRequest(CloseOrigin origin);
     void stopOnError(std::string_view what);

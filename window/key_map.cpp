@@ -1,0 +1,93 @@
+#include "window/key_map.h"
+
+#include <optional>
+
+namespace harumo {
+
+namespace {
+
+constexpr KeyModifiers NONE{};
+constexpr KeyModifiers SHIFT{.shift = true};
+constexpr KeyModifiers CONTROL{.control = true};
+
+KeyCommand walk(WalkKey key) {
+    return {KeyAction::Walk, key};
+}
+
+KeyCommand act(KeyAction action) {
+    return {action};
+}
+
+// Tab and Shift+Tab lead on from every control; other modifiers with Tab are not for moving.
+std::optional<KeyCommand> tabCommand(const KeyPress& press) {
+    if (press.name != KeyName::Tab) {
+        return std::nullopt;
+    }
+    if (press.modifiers == NONE) {
+        return walk(WalkKey::Tab);
+    }
+    if (press.modifiers == SHIFT) {
+        return walk(WalkKey::BackTab);
+    }
+    return std::nullopt;
+}
+
+std::optional<WalkKey> arrowOf(KeyName name) {
+    switch (name) {
+        case KeyName::Up:
+            return WalkKey::Up;
+        case KeyName::Down:
+            return WalkKey::Down;
+        case KeyName::Left:
+            return WalkKey::Left;
+        case KeyName::Right:
+            return WalkKey::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The scratch box keeps its own arrows and typing; a tab is typed with Ctrl+Tab, as in the
+// platform's single-line dialog boxes Tab moves on.
+KeyCommand scratchBoxCommand(const KeyPress& press) {
+    if (press.name == KeyName::Escape && press.modifiers == NONE) {
+        return act(KeyAction::Hide);
+    }
+    if (const std::optional<KeyCommand> tab = tabCommand(press)) {
+        return *tab;
+    }
+    if (press.name == KeyName::Tab) {
+        return act(press.modifiers == CONTROL ? KeyAction::TypeTab : KeyAction::Ignore);
+    }
+    return act(KeyAction::Pass);
+}
+
+KeyCommand buttonCommand(const KeyPress& press) {
+    if (press.name == KeyName::Escape && press.modifiers == NONE) {
+        return act(KeyAction::Hide);
+    }
+    if (press.name == KeyName::Space || press.name == KeyName::Return) {
+        // A key held down presses once, as a mouse button held down does; with a modifier the
+        // key is no press at all, and not the toolkit's own button's either.
+        const bool presses = press.modifiers == NONE && press.repeat == KeyRepeat::First;
+        return act(presses ? KeyAction::Press : KeyAction::Ignore);
+    }
+    if (const std::optional<WalkKey> arrow = arrowOf(press.name)) {
+        return press.modifiers == NONE ? walk(*arrow) : act(KeyAction::Pass);
+    }
+    if (const std::optional<KeyCommand> tab = tabCommand(press)) {
+        return *tab;
+    }
+    return act(KeyAction::Pass);
+}
+
+}  // namespace
+
+KeyCommand keyCommand(const KeyPress& press, FocusKind at, KeyMode /*mode*/) {
+    if (at == FocusKind::Text2) {
+        return scratchBoxCommand(press);
+    }
+    return buttonCommand(press);
+}
+
+}  // namespace harumo
