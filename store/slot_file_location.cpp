@@ -40,20 +40,71 @@ std::optional<std::filesystem::path> dataFolder(const SlotFileSurroundings& surr
     return std::nullopt;
 }
 
+bool isBelow(const std::filesystem::path& folder, const std::filesystem::path& root) {
+    std::filesystem::path normalRoot = root.lexically_normal();
+    if (!normalRoot.has_filename()) {
+        normalRoot = normalRoot.parent_path();  // a separator at the end
+    }
+    if (normalRoot.empty() || !normalRoot.has_relative_path() || !normalRoot.is_absolute()) {
+        return false;
+    }
+    const std::filesystem::path inside = folder.lexically_normal().lexically_relative(normalRoot);
+    return !inside.empty() && *inside.begin() != "..";
+}
+
 #ifdef _WIN32
-std::filesystem::path roamingAppData() {
+std::filesystem::path knownFolder(REFKNOWNFOLDERID id) {
     PWSTR folder = nullptr;
     std::filesystem::path found;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder))) {
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &folder))) {
         found = folder;
     }
     CoTaskMemFree(folder);
     return found;
 }
+
+// Windows compares names without regard to case; so does this, on copies made for the purpose.
+std::filesystem::path lowerCase(const std::filesystem::path& path) {
+    std::wstring name = path.native();
+    if (!name.empty()) {
+        CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
+    }
+    return name;
+}
+
+// Both Program Files folders: a 64-bit system has one for each kind of program.
+ExeFolder exeFolderOf(const std::filesystem::path& exeDir) {
+    std::vector<std::filesystem::path> roots;
+    for (const KNOWNFOLDERID& id : {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86}) {
+        if (const std::filesystem::path root = knownFolder(id); !root.empty()) {
+            roots.push_back(lowerCase(root));
+        }
+    }
+    return exeFolderAmong(lowerCase(exeDir), roots);
+}
 #else
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string{} : std::string{value};
+}
+
+// Where packages and installs put programs: /usr (with /usr/local), /opt, and the prefix this
+// build was made for. An install to another prefix (cmake --install --prefix ~/.local) is known
+// by what it put beside the program's bin folder.
+ExeFolder exeFolderOf(const std::filesystem::path& exeDir) {
+    std::vector<std::filesystem::path> roots{"/usr", "/opt"};
+#ifdef HARUMO_INSTALL_PREFIX
+    roots.emplace_back(HARUMO_INSTALL_PREFIX);
+#endif
+    if (exeFolderAmong(exeDir, roots) == ExeFolder::Installed) {
+        return ExeFolder::Installed;
+    }
+    std::error_code error;
+    const bool installedBeside =
+        exeDir.filename() == "bin" &&
+        std::filesystem::exists(exeDir.parent_path() / "share" / "applications" / "harumo.desktop",
+                                error);
+    return installedBeside ? ExeFolder::Installed : ExeFolder::Unpacked;
 }
 #endif
 
@@ -61,7 +112,8 @@ std::string environmentValue(const char* name) {
 
 SlotFileLocation chooseSlotFileLocation(const SlotFileSurroundings& surroundings) {
     SlotFileLocation beside{surroundings.exeDir / SLOT_FILE_NAME, MissingFolder::Report};
-    if (surroundings.exeDirAccess == FolderAccess::Writable) {
+    if (surroundings.exeDirAccess == FolderAccess::Writable &&
+        surroundings.exeFolder == ExeFolder::Unpacked) {
         return beside;
     }
     if (const auto folder = dataFolder(surroundings)) {
@@ -89,7 +141,8 @@ SlotFileLocation slotFileLocation(const std::filesystem::path& exeDir) {
     return chooseSlotFileLocation({
         .exeDir = exeDir,
         .exeDirAccess = folderAccess(exeDir),
-        .appData = roamingAppData(),
+        .exeFolder = exeFolderOf(exeDir),
+        .appData = knownFolder(FOLDERID_RoamingAppData),
         .xdgDataHome = {},
         .home = {},
     });
@@ -105,12 +158,23 @@ SlotFileLocation slotFileLocation(const std::filesystem::path& exeDir) {
     return chooseSlotFileLocation({
         .exeDir = exeDir,
         .exeDirAccess = folderAccess(exeDir),
+        .exeFolder = exeFolderOf(exeDir),
         .appData = {},
         .xdgDataHome = environmentValue("XDG_DATA_HOME"),
         .home = environmentValue("HOME"),
     });
 }
 #endif
+
+ExeFolder exeFolderAmong(const std::filesystem::path& exeDir,
+                         const std::vector<std::filesystem::path>& installRoots) {
+    for (const std::filesystem::path& root : installRoots) {
+        if (isBelow(exeDir, root)) {
+            return ExeFolder::Installed;
+        }
+    }
+    return ExeFolder::Unpacked;
+}
 
 Result ensureFolderOf(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.parent_path();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "store/result.h"
 
@@ -21,22 +22,34 @@ struct SlotFileLocation {
     bool operator==(const SlotFileLocation&) const = default;
 };
 
+// Where the executable lies: a folder of its own that the user unpacked or built it in, or one that
+// an installer put it in, beside other programs.
+enum class ExeFolder { Unpacked, Installed };
+
 // What decides where the slot file lives, gathered so the decision can be made without touching
 // the real environment. Each platform fills what it has: Windows appData, Linux the other two.
 struct SlotFileSurroundings {
     std::filesystem::path exeDir;
     FolderAccess exeDirAccess = FolderAccess::Writable;
+    ExeFolder exeFolder = ExeFolder::Unpacked;
     std::filesystem::path appData;  // Windows: the user's roaming application data folder
     std::string xdgDataHome;        // empty when unset
     std::string home;               // empty when unset
 };
 
 // "date.ini" beside the executable when the user may write there: that keeps an unpacked or
-// self-built copy portable. An installed copy cannot write beside itself, so its file goes to the
-// user's data folder: %APPDATA%\harumo on Windows; $XDG_DATA_HOME/harumo, or
+// self-built copy portable. An installed copy keeps no data among the programs, even where it may
+// write there (root, an elevated Windows program): a package's removal would leave the file
+// behind, and every user would share it. So its file goes to the user's data folder, as does that
+// of a copy that cannot write beside itself: %APPDATA%\harumo on Windows; $XDG_DATA_HOME/harumo, or
 // ~/.local/share/harumo when that variable is unset or relative, on Linux. With no usable data
 // folder either, it stays beside the executable, so that the failed save names it.
 SlotFileLocation chooseSlotFileLocation(const SlotFileSurroundings& surroundings);
+
+// Whether exeDir is one of installRoots or lies below one; a root that is a whole drive or "/"
+// holds everything and counts for nothing. Paths are compared as they are spelled.
+ExeFolder exeFolderAmong(const std::filesystem::path& exeDir,
+                         const std::vector<std::filesystem::path>& installRoots);
 
 // The slot file for an executable in exeDir, on this machine for this user. A data folder that
 // does not exist yet is left to the first save to make (ensureFolderOf), so that merely starting

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -57,26 +58,65 @@ TEST(EnsureFolderOf, ReportsAFileStandingWhereAFolderMustGo) {
         << result.reason();
 }
 
+// Spelled for either system: the rule compares folders element by element.
+TEST(ExeFolderAmong, OnlyFoldersInsideAnInstallRootAreInstalled) {
+#ifdef _WIN32
+    const fs::path root{"C:\\"};
+#else
+    const fs::path root{"/"};
+#endif
+    const std::vector<fs::path> roots{root / "usr", root / "opt" / "",
+                                      root / "home" / "u" / ".local"};
+    const struct {
+        fs::path exeDir;
+        ExeFolder expected;
+    } cases[] = {
+        {root / "usr" / "bin", ExeFolder::Installed},
+        {root / "usr" / "local" / "bin", ExeFolder::Installed},
+        {root / "usr", ExeFolder::Installed},
+        {root / "opt" / "harumo" / "bin", ExeFolder::Installed},
+        {root / "home" / "u" / ".local" / "bin", ExeFolder::Installed},
+        {root / "usrx" / "bin", ExeFolder::Unpacked},
+        {root / "home" / "u" / "src" / "harumo", ExeFolder::Unpacked},
+        {root / "usr" / ".." / "tmp", ExeFolder::Unpacked},
+        {root / "tmp" / "usr", ExeFolder::Unpacked},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exeFolderAmong(c.exeDir, roots), c.expected) << c.exeDir;
+    }
+    // An install prefix of the whole file system would claim every copy.
+    EXPECT_EQ(exeFolderAmong(root / "tmp" / "harumo", {root, fs::path{}}), ExeFolder::Unpacked);
+}
+
 #ifdef _WIN32
 
 TEST(ChooseSlotFileLocation, FollowsTheExecutableFolderThenTheUsersApplicationData) {
     struct Case {
         const char* what;
         FolderAccess access;
+        ExeFolder exeFolder;
         const char* appData;
         SlotFileLocation expected;
     };
     const Case cases[] = {
         {"writable folder keeps it beside",
          FolderAccess::Writable,
+         ExeFolder::Unpacked,
          "C:\\Users\\u\\AppData",
          {"C:\\Tools\\harumo\\date.ini", MissingFolder::Report}},
-        {"Program Files sends it to the user's folder",
+        {"a folder it cannot write sends it to the user's folder",
          FolderAccess::ReadOnly,
+         ExeFolder::Unpacked,
+         "C:\\Users\\u\\AppData",
+         {"C:\\Users\\u\\AppData\\harumo\\date.ini", MissingFolder::Create}},
+        {"Program Files run elevated still uses the user's folder",
+         FolderAccess::Writable,
+         ExeFolder::Installed,
          "C:\\Users\\u\\AppData",
          {"C:\\Users\\u\\AppData\\harumo\\date.ini", MissingFolder::Create}},
         {"no application data folder keeps it beside, where the save names it",
          FolderAccess::ReadOnly,
+         ExeFolder::Installed,
          "",
          {"C:\\Tools\\harumo\\date.ini", MissingFolder::Report}},
     };
@@ -84,6 +124,7 @@ TEST(ChooseSlotFileLocation, FollowsTheExecutableFolderThenTheUsersApplicationDa
         const SlotFileSurroundings surroundings{
             .exeDir = "C:\\Tools\\harumo",
             .exeDirAccess = c.access,
+            .exeFolder = c.exeFolder,
             .appData = c.appData,
             .xdgDataHome = {},
             .home = {},
@@ -108,10 +149,15 @@ TEST(ChooseSlotFileLocation, FollowsTheExecutableFolderThenTheUsersDataFolder) {
         const char* xdgDataHome;
         const char* home;
         const char* expected;
+        ExeFolder exeFolder = ExeFolder::Unpacked;
     };
     const Case cases[] = {
         {"writable folder wins over everything", FolderAccess::Writable, "/xdg", "/home/u",
          "/opt/harumo/date.ini"},
+        {"an installed program writable by root still uses the data folder", FolderAccess::Writable,
+         "", "/root", "/root/.local/share/harumo/date.ini", ExeFolder::Installed},
+        {"an installed program without a home names its own folder", FolderAccess::Writable, "", "",
+         "/opt/harumo/date.ini", ExeFolder::Installed},
         {"read-only folder uses XDG_DATA_HOME", FolderAccess::ReadOnly, "/xdg", "/home/u",
          "/xdg/harumo/date.ini"},
         {"unset XDG_DATA_HOME falls back to the home", FolderAccess::ReadOnly, "", "/home/u",
@@ -126,6 +172,7 @@ TEST(ChooseSlotFileLocation, FollowsTheExecutableFolderThenTheUsersDataFolder) {
         const SlotFileSurroundings surroundings{
             .exeDir = "/opt/harumo",
             .exeDirAccess = c.access,
+            .exeFolder = c.exeFolder,
             .appData = {},
             .xdgDataHome = c.xdgDataHome,
             .home = c.home,
