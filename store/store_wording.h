@@ -27,8 +27,9 @@ struct StoreWording {
     std::string cannotFollowLink = "cannot follow the link %1: %2";
     std::string cannotCreateFolder = "cannot create the folder %1: %2";
     std::string noMemoryToSave = "not enough memory to save the slots to %1";
+    // Shown after "not saved to %1": it names neither again. %2: why the file could not be read.
     std::string notReplacingUnread =
-        "the slots were not saved, so as not to replace %1, which could not be read at start: %2";
+        "the file could not be read at start and is left as it was: %2";
     std::string saveFailed = "the save failed";
     std::string saveFailedWith = "the save failed: %1";  // %1: what the failure said
     // What a save leaves behind, cleared at start.

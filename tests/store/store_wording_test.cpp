@@ -20,8 +20,7 @@ StoreWording japanese() {
     wording.readOnly = "%1 は読み取り専用です";
     wording.folderGone = "フォルダー %1 はもうありません";
     wording.isFolder = "%1 はファイルではなくフォルダーです";
-    wording.notReplacingUnread =
-        "%1 は起動時に読めなかったため、置き換えないようにスロットを保存しませんでした: %2";
+    wording.notReplacingUnread = "ファイルは起動時に読めなかったため、そのままにしてあります: %2";
     wording.cannotCreateFolder = "フォルダー %1 を作成できません: %2";
     return wording;
 }
@@ -73,10 +72,10 @@ TEST_F(StoreWordingTest, ReasonsComeInTheWordingSetWithThePathKept) {
              fs::create_directory(path());
              return refusedSaveReason(path());
          },
-         "the slots were not saved, so as not to replace " + file +
-             ", which could not be read at start: " + file + " is a folder, not a file",
-         file + " は起動時に読めなかったため、置き換えないようにスロットを保存しませんでした: " +
-             file + " はファイルではなくフォルダーです"},
+         "the file could not be read at start and is left as it was: " + file +
+             " is a folder, not a file",
+         "ファイルは起動時に読めなかったため、そのままにしてあります: " + file +
+             " はファイルではなくフォルダーです"},
     };
     for (const Case& c : cases) {
         setStoreWording({});

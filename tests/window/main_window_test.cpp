@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/display_path.h"
 #include "tests/window/window_fixture.h"
 
 namespace harumo::testing {
@@ -361,6 +362,33 @@ TEST_F(UnreadableAtStartTest, ASaveElsewhereThatFailsAsksAgainAboutThatFile) {
     EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::KeepRunning);
     ASSERT_EQ(ui.failedSaveQuestions.size(), 2u);
     EXPECT_NE(ui.failedSaveQuestions[1].find("elsewhere.ini"), std::string::npos);
+}
+
+// The close's report and its question put the reason after "not saved to <file>": the reason
+// says neither of those again.
+TEST_F(UnreadableAtStartTest, TheRefusedSaveIsReportedWithoutSayingAnythingTwice) {
+    start();
+    window->onLockClick(0);
+    ui.answersAfterFailedSave = {SaveFailureChoice::KeepRunning};
+    ASSERT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::KeepRunning);
+    ASSERT_EQ(window->onCloseRequest(CloseOrigin::Signal), AfterClose::Quit);
+    const auto count = [](const std::string& text, std::string_view part) {
+        std::size_t found = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    const std::string file = displayPath(iniPath());
+    ASSERT_EQ(ui.failedSaveQuestions.size(), 1u);
+    const std::string& question = ui.failedSaveQuestions[0];
+    const std::string reason = question.substr(question.find(" | ") + 3);
+    EXPECT_EQ(count(reason, "saved"), 0u) << reason;
+    EXPECT_EQ(count(reason, file), 1u) << "only where it says why it could not be read: " << reason;
+    ASSERT_FALSE(ui.consoleMessages.empty());
+    const std::string& report = ui.consoleMessages.back();
+    EXPECT_EQ(count(report, "not saved"), 1u) << report;
+    EXPECT_EQ(count(report, file), 2u)
+        << "where it was not saved, and why it could not be read: " << report;
 }
 
 // Started again while the start's question is open: the question stays the one thing shown,

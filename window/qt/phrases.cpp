@@ -50,8 +50,8 @@ StoreWording Phrases::storeWording() {
         .cannotFollowLink = utf8(tr("cannot follow the link %1: %2")),
         .cannotCreateFolder = utf8(tr("cannot create the folder %1: %2")),
         .noMemoryToSave = utf8(tr("not enough memory to save the slots to %1")),
-        .notReplacingUnread = utf8(tr("the slots were not saved, so as not to replace %1, which "
-                                      "could not be read at start: %2")),
+        .notReplacingUnread =
+            utf8(tr("the file could not be read at start and is left as it was: %2")),
         .saveFailed = utf8(tr("the save failed")),
         .saveFailedWith = utf8(tr("the save failed: %1")),
         .cannotListFolder = utf8(tr("cannot list the folder %1: %2")),

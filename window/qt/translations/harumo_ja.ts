@@ -140,8 +140,8 @@
         <translation>スロットを %1 に保存するためのメモリが足りません</translation>
     </message>
     <message>
-        <source>the slots were not saved, so as not to replace %1, which could not be read at start: %2</source>
-        <translation>%1 は起動時に読めなかったため、置き換えないようにスロットを保存しませんでした: %2</translation>
+        <source>the file could not be read at start and is left as it was: %2</source>
+        <translation>ファイルは起動時に読めなかったため、そのままにしてあります: %2</translation>
     </message>
     <message>
         <source>the save failed</source>
