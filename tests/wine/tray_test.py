@@ -2,7 +2,7 @@
 window into a docked icon, the pointer passing over the icon brings it back, a tray that starts
 again gets the icon back, a tray that refuses the icon never leaves the window out of reach, a
 minimise from another program goes into the tray, and the end of the session while the window is
-hidden removes the icon and saves the slots."""
+hidden removes the icon and saves the slots and the window's place."""
 
 import subprocess
 import unittest
@@ -11,6 +11,8 @@ import wine_harumo as wh
 
 
 class TrayTest(wh.HarumoCase):
+    # A place of its own, which no default placement gives.
+    date_ini = b"[DATA]\r\n[WINDOW]\r\nLeft=137\r\nTop=91\r\n"
 
     def hide(self):
         self.harumo.click("Command2")
@@ -115,8 +117,13 @@ class TrayTest(wh.HarumoCase):
         self.hide()
         self.restore()
 
-    def test_9_session_end_while_hidden_removes_the_icon_and_saves(self):
-        self.hide()
+    def test_9_session_end_while_hidden_removes_the_icon_and_saves_the_place_it_had(self):
+        """Hidden by another program's minimise, which leaves the window at the system's
+        -32000, -32000 while it is minimised: the place kept is the one the window comes back to."""
+        self.assertEqual(self.desk.geometry(self.harumo.window)[:2], (137, 91))
+        minimised = self.harumo.start_in_prefix([wh._options.peer, "minimize"], "tray_peer")
+        wh.dt.wait_until(lambda: minimised.poll() is not None, "the window to be minimised")
+        wh.dt.wait_until(lambda: not self.desk.viewable(self.harumo.window), "the window to hide")
         self.desk.move(5, 5)  # away from the icon, which would bring the window back
         subprocess.run(["wineboot", "--end-session"], env={**self.desk.env, **self.harumo.env},
                        check=True, timeout=60)
@@ -124,6 +131,9 @@ class TrayTest(wh.HarumoCase):
         wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
         lines = self.harumo.read_slot_file().split(b"\r\n")
         self.assertEqual(lines[1:5], [b"K0=C", b"K1=C", b"K2=C", b"K3=R"])
+        self.assertIn(b"[WINDOW]", lines)
+        window = lines[lines.index(b"[WINDOW]") + 1:][:2]
+        self.assertEqual(window, [b"Left=137", b"Top=91"])
 
 
 if __name__ == "__main__":

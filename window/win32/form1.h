@@ -109,6 +109,7 @@ private:
     std::wstring tipOfControl(HWND control) const;
     void onSetCursor(HWND underPointer, UINT mouseMessage);
     void onEraseBackground(HDC dc);
+    RECT outerRect() const;
     void onDpiChanged(UINT dpi, const RECT& suggested);
     void onTaskbarCreated();
     LRESULT onMouseActivate(LPARAM lParam) const;

@@ -142,55 +142,44 @@ void Form1::startTrayIconCheck(std::chrono::milliseconds delay) {
     SetTimer(form1_, TRAY_ICON_CHECK_TIMER_ID, static_cast<UINT>(delay.count()), nullptr);
 }
 
-// The slot file keeps positions in pixels at 96 dots per inch; the window's own DPI converts them.
-std::optional<WindowPosition> Form1::windowPosition() {
+// A minimised window stands at -32000, -32000 until it is restored: its place is the one it
+// comes back to. The window is a tool window, whose normal place is in screen coordinates.
+RECT Form1::outerRect() const {
     RECT outer{};
-    if (GetWindowRect(form1_, &outer) == 0) {
+    if (IsIconic(form1_) != 0) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        if (GetWindowPlacement(form1_, &placement) != 0) {
+            return placement.rcNormalPosition;
+        }
+    }
+    GetWindowRect(form1_, &outer);
+    return outer;
+}
+
+// The slot file keeps positions in pixels at 96 dots per inch, converted with the DPI of the
+// monitor that holds the window's corner.
+std::optional<WindowPosition> Form1::windowPosition() {
+    const RECT outer = outerRect();
+    if (outer.right <= outer.left) {
         return std::nullopt;
     }
-    const int dpi = static_cast<int>(dpiOf(form1_));
-    return WindowPosition{MulDiv(outer.left, BASE_DPI, dpi), MulDiv(outer.top, BASE_DPI, dpi)};
+    return BasePixels{monitors(form1_)}.toBase({outer.left, outer.top});
 }
 
 int Form1::windowWidth() {
-    RECT outer{};
-    GetWindowRect(form1_, &outer);
-    return MulDiv(outer.right - outer.left, BASE_DPI, static_cast<int>(dpiOf(form1_)));
+    const RECT outer = outerRect();
+    return BasePixels{monitors(form1_)}.lengthToBase(outer.right - outer.left,
+                                                     {outer.left, outer.top});
 }
-
-namespace {
-
-struct ScreenList {
-    std::vector<ScreenRect> areas;
-    int dpi;
-};
-
-BOOL CALLBACK addScreen(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
-    auto& screens = *reinterpret_cast<ScreenList*>(list);
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(monitor, &info) != 0) {
-        const RECT& work = info.rcWork;
-        const auto at96 = [&screens](int pixels) { return MulDiv(pixels, BASE_DPI, screens.dpi); };
-        screens.areas.push_back(ScreenRect{at96(work.left), at96(work.top),
-                                           at96(work.right - work.left),
-                                           at96(work.bottom - work.top)});
-    }
-    return TRUE;
-}
-
-}  // namespace
 
 std::vector<ScreenRect> Form1::screens() {
-    ScreenList list{{}, static_cast<int>(dpiOf(form1_))};
-    EnumDisplayMonitors(nullptr, nullptr, &addScreen, reinterpret_cast<LPARAM>(&list));
-    return list.areas;
+    return BasePixels{monitors(form1_)}.workAreas();
 }
 
 void Form1::moveWindow(WindowPosition position) {
-    const int dpi = static_cast<int>(dpiOf(form1_));
-    SetWindowPos(form1_, nullptr, MulDiv(position.left, dpi, BASE_DPI),
-                 MulDiv(position.top, dpi, BASE_DPI), 0, 0,
+    const WindowPosition device = BasePixels{monitors(form1_)}.toDevice(position);
+    SetWindowPos(form1_, nullptr, device.left, device.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
