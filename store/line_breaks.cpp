@@ -12,30 +12,9 @@
 
 namespace harumo {
 
-namespace {
-
-constexpr std::string_view MARK_CRLF = "@[CRLF]";
-constexpr std::string_view MARK_LF = "@[LF]";
-constexpr std::string_view MARK_CR = "@[CR]";
-
-}  // namespace
-
 void appendEncodedLineBreaks(std::string& stored, std::string_view text) {
     stored.reserve(stored.size() + text.size() + text.size() / 8);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t at = findLineBreak(text, pos);
-        stored.append(text, pos, at - pos);
-        if (at == text.size())
-            break;
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
-            stored += MARK_CRLF;
-            pos = at + 2;
-        } else {
-            stored += text[at] == '\r' ? MARK_CR : MARK_LF;
-            pos = at + 1;
-        }
-    }
+    putEncodedLineBreaks(text, [&](std::string_view piece) { stored += piece; });
 }
 
 std::string encodeLineBreaks(std::string_view text) {
@@ -43,6 +22,24 @@ std::string encodeLineBreaks(std::string_view text) {
     appendEncodedLineBreaks(stored, text);
     return stored;
 }
+
+namespace {
+
+// What the marker at the start of rest stands for, with the marker's length; a lone "@" stands
+// for itself.
+std::pair<std::string_view, std::size_t> markedText(std::string_view rest) {
+    if (rest.starts_with(MARK_CRLF))
+        return {"\r\n", MARK_CRLF.size()};
+    if (rest.starts_with(MARK_LF))
+        return {"\n", MARK_LF.size()};
+    if (rest.starts_with(MARK_CR))
+        return {"\r", MARK_CR.size()};
+    if (rest.starts_with(MARK_AT))
+        return {"@", MARK_AT.size()};
+    return {"@", 1};
+}
+
+}  // namespace
 
 std::string decodeLineBreaks(std::string_view stored) {
     std::string text;
@@ -55,20 +52,9 @@ std::string decodeLineBreaks(std::string_view stored) {
             break;
         }
         text.append(stored, pos, at - pos);
-        const std::string_view rest = stored.substr(at);
-        if (rest.starts_with(MARK_CRLF)) {
-            text += "\r\n";
-            pos = at + MARK_CRLF.size();
-        } else if (rest.starts_with(MARK_LF)) {
-            text += '\n';
-            pos = at + MARK_LF.size();
-        } else if (rest.starts_with(MARK_CR)) {
-            text += '\r';
-            pos = at + MARK_CR.size();
-        } else {
-            text += '@';
-            pos = at + 1;
-        }
+        const auto [marked, length] = markedText(stored.substr(at));
+        text += marked;
+        pos = at + length;
     }
     return text;
 }
@@ -140,18 +126,6 @@ std::size_t plainRunEnd(std::string_view stored, std::size_t pos) {
     return size;
 }
 
-// The line break that the marker at the start of rest stands for, with the marker's length; a
-// lone "@" stands for itself.
-std::pair<std::string_view, std::size_t> markedBreak(std::string_view rest) {
-    if (rest.starts_with(MARK_CRLF))
-        return {"\r\n", MARK_CRLF.size()};
-    if (rest.starts_with(MARK_LF))
-        return {"\n", MARK_LF.size()};
-    if (rest.starts_with(MARK_CR))
-        return {"\r", MARK_CR.size()};
-    return {"@", 1};
-}
-
 }  // namespace
 
 // The runs between markers go onto text whole, into room reserved for all of stored: a large
@@ -172,8 +146,8 @@ bool appendDecodedUtf8(std::string& text, std::string_view stored) {
         }
         if (stored[at] != '@')
             break;
-        const auto [lineBreak, length] = markedBreak(stored.substr(at));
-        text += lineBreak;
+        const auto [marked, length] = markedText(stored.substr(at));
+        text += marked;
         pos = at + length;
     }
     text.resize(start);

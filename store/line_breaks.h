@@ -3,7 +3,51 @@
 #include <string>
 #include <string_view>
 
+#include "store/byte_scan.h"
+
 namespace harumo {
+
+// The markers a stored text spells its line breaks with, and the one that keeps an "@" that would
+// otherwise start a marker. A reader that knows no MARK_AT shows it as text, which is what a text
+// that holds a marker meant in the first place; harumo reads each back exactly.
+inline constexpr std::string_view MARK_CRLF = "@[CRLF]";
+inline constexpr std::string_view MARK_LF = "@[LF]";
+inline constexpr std::string_view MARK_CR = "@[CR]";
+inline constexpr std::string_view MARK_AT = "@[@]";
+
+// Whether the "@" that starts rest would be read back as the start of a marker.
+inline bool startsMarker(std::string_view rest) {
+    return rest.starts_with(MARK_CRLF) || rest.starts_with(MARK_LF) || rest.starts_with(MARK_CR) ||
+           rest.starts_with(MARK_AT);
+}
+
+// The stored form of text, handed to put in pieces (runs of the text and markers), so that a large
+// value goes straight into a writer's buffer without a copy of its own. The search for a line break
+// never looks past the next "@", and each "@" is found once: the cost stays linear however the two
+// are mixed.
+template <typename Put>
+void putEncodedLineBreaks(std::string_view text, Put&& put) {
+    std::size_t pos = 0;
+    std::size_t at = text.find('@');
+    for (;;) {
+        const std::size_t limit = at == std::string_view::npos ? text.size() : at;
+        const std::size_t found = findLineBreak(text.substr(0, limit), pos);
+        if (found > pos)
+            put(text.substr(pos, found - pos));
+        if (found < limit) {
+            const bool pair = text[found] == '\r' && found + 1 < text.size() &&
+                              text[found + 1] == '\n';
+            put(pair ? MARK_CRLF : text[found] == '\r' ? MARK_CR : MARK_LF);
+            pos = found + (pair ? 2 : 1);
+            continue;
+        }
+        if (limit == text.size())
+            return;
+        put(startsMarker(text.substr(limit)) ? MARK_AT : std::string_view{"@"});
+        pos = limit + 1;
+        at = text.find('@', pos);
+    }
+}
 
 // encodeLineBreaks onto the end of stored, so that a value can be built without another copy.
 void appendEncodedLineBreaks(std::string& stored, std::string_view text);

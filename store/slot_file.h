@@ -77,7 +77,8 @@ private:
     std::optional<WindowPosition> windowPosition_;
 };
 
-// CR LF -> "@[CRLF]", lone LF -> "@[LF]", lone CR -> "@[CR]", and back.
+// CR LF -> "@[CRLF]", lone LF -> "@[LF]", lone CR -> "@[CR]", an "@" that would start one of
+// these (or "@[@]" itself) -> "@[@]", and back.
 std::string encodeLineBreaks(std::string_view text);
 std::string decodeLineBreaks(std::string_view stored);
 

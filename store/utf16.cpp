@@ -1,5 +1,7 @@
 #include "store/utf16.h"
 
+#include <optional>
+
 namespace harumo {
 
 namespace {
@@ -64,7 +66,9 @@ Lead leadOf(unsigned char c) {
 
 }  // namespace
 
-ByteOrderMark byteOrderMarkOf(std::string_view start) {
+namespace {
+
+ByteOrderMark oneMarkOf(std::string_view start) {
     if (start.starts_with("\xFF\xFE"))
         return {TextEncoding::Utf16LittleEndian, 2};
     if (start.starts_with("\xFE\xFF"))
@@ -72,6 +76,40 @@ ByteOrderMark byteOrderMarkOf(std::string_view start) {
     if (start.starts_with("\xEF\xBB\xBF"))
         return {TextEncoding::Bytes, 3};
     return {TextEncoding::Bytes, 0};
+}
+
+// UTF-16 of an INI file's first characters, which are ASCII there ("[", ";", key names), holds
+// zero bytes; a file of bytes does not.
+bool looksLikeUtf16(std::string_view text) {
+    constexpr std::size_t LOOK_BYTES = 64;
+    return text.substr(0, LOOK_BYTES).find('\0') != std::string_view::npos;
+}
+
+}  // namespace
+
+// A tool that puts its own mark before a file that has one leaves a run of them. All of it is
+// the mark: kept as it is, and not taken for text before the first section. In a UTF-16 file the
+// run is the same mark again (the character U+FEFF); after UTF-8's mark, a UTF-16 mark decides
+// when the text after the run is UTF-16.
+ByteOrderMark byteOrderMarkOf(std::string_view start) {
+    ByteOrderMark run = oneMarkOf(start);
+    if (run.length == 0)
+        return run;
+    std::optional<TextEncoding> utf16;
+    if (run.encoding != TextEncoding::Bytes)
+        utf16 = run.encoding;
+    for (;;) {
+        const ByteOrderMark next = oneMarkOf(start.substr(run.length));
+        const bool fits = utf16 ? next.encoding == *utf16 : next.length > 0;
+        if (!fits)
+            break;
+        if (next.encoding != TextEncoding::Bytes)
+            utf16 = next.encoding;
+        run.length += next.length;
+    }
+    if (utf16 && run.encoding == TextEncoding::Bytes && looksLikeUtf16(start.substr(run.length)))
+        run.encoding = *utf16;
+    return run;
 }
 
 void Utf16Decoder::decode(std::string_view bytes, std::string& out) {

@@ -1,15 +1,20 @@
 // Any bytes as date.ini, narrow or UTF-16 with its byte order mark: loading and saving never
 // crash, a load after the save gives the board and window position the first load gave, and
-// saving them again changes no byte.
+// saving them again changes no byte. The same bytes as the texts of a board (markers, spaces and
+// line breaks of every kind included) come back exactly after a save and a load.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "store/slot_file.h"
+#include "store/utf8.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -42,6 +47,30 @@ void check(bool condition) {
         std::abort();
 }
 
+// The input cut into twenty texts at each 0x1F byte, each text as a user could have it: valid
+// UTF-8 without NUL, which ends a text.
+harumo::SlotBoard boardOf(std::string_view bytes) {
+    harumo::SlotBoard board;
+    for (harumo::SlotIndex n = 0; n < harumo::SLOT_COUNT && !bytes.empty(); ++n) {
+        const std::size_t cut = std::min(bytes.find('\x1F'), bytes.size());
+        std::string text = harumo::validUtf8Of(bytes.substr(0, cut));
+        std::erase(text, '\0');
+        board.setText(n, std::move(text));
+        board.setLockState(n, static_cast<harumo::LockState>(n % 3));
+        bytes.remove_prefix(std::min(cut + 1, bytes.size()));
+    }
+    return board;
+}
+
+void checkTextsComeBack(const std::filesystem::path& path, std::string_view bytes) {
+    const harumo::SlotBoard board = boardOf(bytes);
+    harumo::SlotFile file{path};
+    check(file.saveSlots(board).ok());
+    harumo::SlotBoard back;
+    check(file.loadSlots(back).ok());
+    check(back == board);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,5 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!position || file.windowPosition() == position);
     check(file.saveSlots(second, file.windowPosition()).ok());
     check(harumo::testing::readBytes(path) == saved);
+
+    std::filesystem::remove(path);
+    checkTextsComeBack(path, {reinterpret_cast<const char*>(data), size});
     return 0;
 }

@@ -28,6 +28,11 @@ TEST(LineBreaksTest, EveryLineBreakIsStoredAsAMarkAndComesBack) {
         {"a line that would become a key", "x\nK1=Rpwned", "x@[LF]K1=Rpwned"},
         {"at signs and brackets around a break", "@[\n]", "@[@[LF]]"},
         {"cr then text that spells LF]", "\rLF]", "@[CR]LF]"},
+        {"typed markers", "split with @[LF] and @[CRLF]", "split with @[@][LF] and @[@][CRLF]"},
+        {"a typed marker after a break", "\n@[CR]", "@[LF]@[@][CR]"},
+        {"the escape itself typed", "@[@]", "@[@][@]"},
+        {"an at sign before a typed marker", "@@[LF]@", "@@[@][LF]@"},
+        {"a marker typed in lower case", "@[lf]", "@[lf]"},
     };
     for (const BreakCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +78,7 @@ TEST(LineBreaksTest, DecodingAndTheUtf8CheckGoTogetherWhereverTheBytesFall) {
         {"a bad byte after a run of japanese", "\xE3\x83\x8F\xE3\x83\xAB\xE3\x83\x8F\x83",
          std::nullopt},
         {"a nul right after japanese", "\xE3\x83\x8F\0\xE3\x83\xAB"s, "\xE3\x83\x8F"},
+        {"an escaped marker", "a@[@][LF]b@[@]", "a@[LF]b@"},
         {"a mark right after japanese", "\xE3\x83\x8F@[LF]\xE3\x83\xAB",
          "\xE3\x83\x8F\n\xE3\x83\xAB"},
     };

@@ -146,6 +146,9 @@ TEST_F(SlotFileTest, EveryTextSurvivesARestartByteForByteAndAddsNoLine) {
         "\xE3\x83\x8F\xE3\x83\xAB\xE3\x83\xA2 \xF0\x9F\x98\x80",
         std::string(100'000, 'L') + "\nthe cut of old lies behind this line",
         "@[\n]@",
+        "split with @[LF] and @[CRLF]",
+        "@[CR]\r\n@[@]@",
+        " @[SP]@[LF]",
         "\t\ttabs",
         "\xE3\x81\x8B\xE3\x82\x99 decomposed, \xEF\xBD\xB6\xEF\xBE\x9E half-width: never "
         "normalised",
@@ -160,13 +163,6 @@ TEST_F(SlotFileTest, EveryTextSurvivesARestartByteForByteAndAddsNoLine) {
     const std::string bytes = fileBytes();
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1 + SLOT_COUNT);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 1 + SLOT_COUNT);
-}
-
-TEST_F(SlotFileTest, MarksTypedIntoATextComeBackAsLineBreaks) {
-    SlotBoard board;
-    board.setText(0, "a@[CRLF]b");
-    save(board);
-    EXPECT_EQ(loaded().text(0), "a\r\nb");
 }
 
 TEST_F(SlotFileTest, ForeignContentKeepsEveryByte) {

@@ -2,6 +2,7 @@
 // platform's profile functions read as well as the narrow files this program writes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "store/slot_file.h"
@@ -107,6 +108,40 @@ TEST_F(SlotFileTest, WhatAUtf16ReaderCannotShowComesBackByteForByte) {
         EXPECT_TRUE(loaded() == board);
         save(loaded());
         EXPECT_EQ(fileBytes(), once) << "a second save changes no byte";
+    }
+}
+
+// A tool that put its own byte order mark before the one a file had: the slots are found behind
+// the run of marks, replaced where they stand, and the marks stay as they were.
+TEST_F(SlotFileTest, ARunOfByteOrderMarksHidesNoSlotAndGetsNoSecondSection) {
+    struct Case {
+        const char* name;
+        std::string marks;
+        std::optional<Order> order;  // of the text after the marks; none: bytes
+    };
+    const Case cases[] = {
+        {"two little-endian marks", "\xFF\xFE\xFF\xFE", Order::Little},
+        {"two big-endian marks", "\xFE\xFF\xFE\xFF", Order::Big},
+        {"utf-8's mark before utf-16 text", "\xEF\xBB\xBF\xFF\xFE", Order::Little},
+        {"utf-8's mark and a utf-16 mark before bytes", "\xEF\xBB\xBF\xFF\xFE", std::nullopt},
+        {"utf-8's mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF", std::nullopt},
+    };
+    const auto text = [](const std::u16string& units, std::optional<Order> order) {
+        if (order)
+            return utf16(units, *order);
+        return std::string(units.begin(), units.end());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.marks + text(u"[DATA]\r\nK0=Rkept\r\n" + twentyKeysFrom(1), c.order));
+        SlotBoard board = loaded();
+        EXPECT_EQ(board.text(0), "kept");
+        EXPECT_EQ(board.lockState(0), LockState::LockedRed);
+        board.setText(1, "new");
+        save(board);
+        EXPECT_EQ(fileBytes(), c.marks + text(u"[DATA]\r\nK0=Rkept\r\nK1=Cnew\r\n" +
+                                                  twentyKeysFrom(2),
+                                              c.order));
     }
 }
 
