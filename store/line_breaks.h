@@ -35,8 +35,8 @@ void putEncodedLineBreaks(std::string_view text, Put&& put) {
         if (found > pos)
             put(text.substr(pos, found - pos));
         if (found < limit) {
-            const bool pair = text[found] == '\r' && found + 1 < text.size() &&
-                              text[found + 1] == '\n';
+            const bool pair =
+                text[found] == '\r' && found + 1 < text.size() && text[found + 1] == '\n';
             put(pair ? MARK_CRLF : text[found] == '\r' ? MARK_CR : MARK_LF);
             pos = found + (pair ? 2 : 1);
             continue;

@@ -139,9 +139,9 @@ TEST_F(SlotFileTest, ARunOfByteOrderMarksHidesNoSlotAndGetsNoSecondSection) {
         EXPECT_EQ(board.lockState(0), LockState::LockedRed);
         board.setText(1, "new");
         save(board);
-        EXPECT_EQ(fileBytes(), c.marks + text(u"[DATA]\r\nK0=Rkept\r\nK1=Cnew\r\n" +
-                                                  twentyKeysFrom(2),
-                                              c.order));
+        EXPECT_EQ(
+            fileBytes(),
+            c.marks + text(u"[DATA]\r\nK0=Rkept\r\nK1=Cnew\r\n" + twentyKeysFrom(2), c.order));
     }
 }
 
