@@ -2,9 +2,7 @@
 
 #include <array>
 #include <charconv>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -12,6 +10,7 @@
 #include "store/file_io.h"
 #include "store/fill_in.h"
 #include "store/ini_profile.h"
+#include "store/out_of_memory.h"
 #include "store/slot_file_location.h"
 #include "store/slot_value.h"
 #include "store/store_wording.h"
@@ -56,17 +55,6 @@ Slot slotFrom(const IniValue& found, TextEncoding encoding, const NarrowCodec& c
     if (std::optional<Slot> slot = slotFromUtf8Value(found.value))
         return std::move(*slot);
     return slotFromValue(codec.toUtf8(found.value));
-}
-
-// What a file too big for memory raises, caught where it would otherwise leave the event loop.
-template <typename Work>
-Result orOutOfMemory(Work work, const std::string& reason) {
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
-    return Result::failure(reason);
 }
 
 }  // namespace
