@@ -1,0 +1,178 @@
+"""harumo.exe against a bare Win32 window, side by side in one run under Wine on one private Xvfb.
+
+- start: from the start of the process until its window shows its finished picture, against a
+  bare Win32 tool window of the same styles and client size that draws one Latin and one
+  Japanese label (bare_window_win32.exe). Rounds are paired and interleaved, and each row prints
+  the median of the per-round ratios with the spread of the middle half;
+- peak working set of the same runs: VmHWM of the Wine process, read while the program runs;
+- a large board (20 slots of 10 MB of real text): the start against an empty start plus a plain
+  read of the file, and the close's save against an empty close plus a plain write, flush and
+  rename of the same bytes.
+
+One Wine server runs for the whole measurement, as Windows itself does for every program, so
+that neither side pays for starting it.
+
+    measure_wine.py <harumo.exe> <bare_window_win32.exe> <build folder>
+
+HARUMO_BENCH_ROUNDS sets the number of start rounds (default 20); HARUMO_BENCH_START_ONLY=1
+stops after the start rows.
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "qt"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+import measure as qt_measure  # noqa: E402
+from desktop import Desktop, copy_program  # noqa: E402
+from large_board import real_text_slot_file  # noqa: E402
+
+RUNNER = os.path.join(HERE, "..", "..", "tests", "wine", "run_in_wine.sh")
+ROUNDS = int(os.environ.get("HARUMO_BENCH_ROUNDS", "20"))
+START_ONLY = os.environ.get("HARUMO_BENCH_START_ONLY") == "1"
+LARGE_RUNS = 3
+SETTLE_SECONDS = 3.0
+
+
+class WineScreen(qt_measure.Screen):
+    def next_mapped(self, timeout=60):
+        """Wine maps a few windows of its own (the hidden desktop, an IME window): only one of
+        a top-level window's size counts."""
+        deadline = time.monotonic() + timeout
+        while True:
+            window = super().next_mapped(max(0.1, deadline - time.monotonic()))
+            attributes = self.x.attributes(window)
+            if attributes is not None and attributes.width >= 150 and attributes.height >= 300:
+                return window
+
+
+class WineProgram(qt_measure.Program):
+    def __init__(self, name, exe, folder, env, prepare=None):
+        super().__init__(name, [RUNNER, exe], folder, prepare)
+        self.env = env
+
+    def launch(self, desktop, screen):
+        self.prepare()
+        screen.drain()
+        began = time.monotonic()
+        process = desktop.start(self.argv, cwd=self.folder, extra_env=self.env,
+                                log_name=self.name)
+        window = screen.next_mapped()
+        process.window = window
+        return process, window, began
+
+    def learn_picture(self, desktop, screen):
+        process, window, _ = self.launch(desktop, screen)
+        time.sleep(SETTLE_SECONDS)
+        self.finished = screen.picture(window)
+        time.sleep(0.5)
+        if screen.picture(window) != self.finished:
+            raise RuntimeError(f"{self.name} does not hold still once painted")
+        close(desktop, process)
+
+
+def close(desktop, process, timeout=300):
+    """The close box: WM_DELETE_WINDOW to the window; returns how long until the process ended."""
+    began = time.monotonic()
+    desktop.x.send_delete_window(process.window)
+    process.wait(timeout=timeout)
+    return time.monotonic() - began
+
+
+def measure_start(desktop, screen, programs, rounds):
+    results = {program.name: ([], []) for program in programs}
+    for round_number in range(rounds):
+        shift = round_number % len(programs)
+        for program in programs[shift:] + programs[:shift]:
+            process, _, seconds, peak = program.timed_start(desktop, screen)
+            close(desktop, process)
+            results[program.name][0].append(seconds)
+            results[program.name][1].append(peak)
+    return results
+
+
+def measure_large_board(desktop, screen, exe, folder, env):
+    path, text_bytes = real_text_slot_file(folder)
+    file_bytes = os.path.getsize(path)
+    empty = WineProgram("empty", exe, folder, env, lambda: qt_measure.empty_slot_file(folder))
+    large = WineProgram("large", exe, folder, env, lambda: real_text_slot_file(folder))
+    empty.learn_picture(desktop, screen)
+    large.learn_picture(desktop, screen)
+    rows = {name: [] for name in ("empty start", "large start", "read", "empty close",
+                                  "large close", "write")}
+    for _ in range(LARGE_RUNS):
+        process, _, seconds, _ = empty.timed_start(desktop, screen)
+        rows["empty start"].append(seconds)
+        rows["empty close"].append(close(desktop, process))
+        real_text_slot_file(folder)
+        rows["read"].append(qt_measure.plain_read(path))
+        rows["write"].append(qt_measure.plain_write(path, file_bytes))
+        process, _, seconds, _ = large.timed_start(desktop, screen, timeout=300)
+        rows["large start"].append(seconds)
+        # A change, so that the close has something to save: the lock of row 1, by its click.
+        rows["large close"].append(close(desktop, process))
+    return {name: statistics.median(values) for name, values in rows.items()}, text_bytes, \
+        file_bytes
+
+
+def main():
+    harumo, bare, build = (os.path.abspath(arg) for arg in sys.argv[1:4])
+    with tempfile.TemporaryDirectory(prefix="harumo-wine-bench-") as workdir:
+        folder = os.path.join(workdir, "program")
+        harumo = copy_program(harumo, folder)
+        bare_folder = os.path.join(workdir, "bare")
+        bare = copy_program(bare, bare_folder)
+        prefix = os.path.join(build, "wine", "bench")
+        env = {"HARUMO_BUILD_DIR": build, "WINEPREFIX": prefix}
+        subprocess.run([RUNNER, "--prepare"], env={**os.environ, **env}, check=True)
+        with Desktop(tray=False, workdir=os.path.join(workdir, "desktop")) as desktop:
+            server = desktop.start([RUNNER, "cmd", "/c", "exit"], extra_env=env,
+                                   log_name="prefix")
+            server.wait(timeout=120)
+            keeper = desktop.start(["wineserver", "-f", "-p"],
+                                   extra_env={"WINEPREFIX": prefix}, log_name="wineserver")
+            try:
+                screen = WineScreen(desktop)
+                programs = [
+                    WineProgram("harumo", harumo, folder, env,
+                                lambda: qt_measure.filled_slot_file(folder)),
+                    WineProgram("labelled", bare, bare_folder, env),
+                ]
+                for program in programs:
+                    program.learn_picture(desktop, screen)
+                started = measure_start(desktop, screen, programs, ROUNDS)
+                large = None
+                if not START_ONLY:
+                    large = measure_large_board(desktop, screen, harumo, folder, env)
+            finally:
+                subprocess.run(["wineserver", "-k"], env={**os.environ, "WINEPREFIX": prefix})
+                keeper.wait(timeout=30)
+
+    harumo_times, harumo_peaks = started["harumo"]
+    bare_times, bare_peaks = started["labelled"]
+    print(f"{'':<34}{'harumo':>14}{'baseline':>14}{'ratio':>8}  (middle half)")
+    qt_measure.paired_row("start until the finished picture", harumo_times, bare_times, "ms",
+                          1000, 1.1)
+    qt_measure.paired_row("peak working set (VmHWM)", harumo_peaks, bare_peaks, "MiB", 1 / 1024,
+                          1.1)
+    if large is not None:
+        medians, text_bytes, file_bytes = large
+        qt_measure.plain_row("large board: start", 1000 * medians["large start"],
+                             1000 * (medians["empty start"] + medians["read"]), "ms", 1.2)
+        qt_measure.plain_row("large board: close (save)", 1000 * medians["large close"],
+                             1000 * (medians["empty close"] + medians["write"]), "ms", 1.2)
+        print(f"  ({text_bytes} bytes of real text in a {file_bytes}-byte file)")
+    print(f"baselines: start and working set against a bare Win32 tool window of the same size "
+          f"drawing one Latin and one Japanese label, {ROUNDS} paired rounds under Wine; the "
+          f"large board against an empty start plus a plain read, and an empty close plus a "
+          f"plain write, flush and rename, {LARGE_RUNS} rounds.")
+
+
+if __name__ == "__main__":
+    main()
