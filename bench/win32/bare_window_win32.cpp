@@ -64,10 +64,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     const harumo::Place client = harumo::toPixels(harumo::CLIENT_AREA);
     RECT outer{0, 0, client.width, client.height};
     AdjustWindowRectEx(&outer, STYLE, FALSE, EX_STYLE);
-    const HWND window = CreateWindowExW(EX_STYLE, windowClass.lpszClassName, L"bare window", STYLE,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
-                                        outer.bottom - outer.top, nullptr, nullptr, instance,
-                                        nullptr);
+    const HWND window = CreateWindowExW(
+        EX_STYLE, windowClass.lpszClassName, L"bare window", STYLE, CW_USEDEFAULT, CW_USEDEFAULT,
+        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     ShowWindow(window, show);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

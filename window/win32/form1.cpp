@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "store/win32_text.h"
 #include "window/layout.h"
@@ -40,6 +41,44 @@ HICON smallProgramIcon(HINSTANCE instance, HICON fallback) {
         LoadImageW(instance, MAKEINTRESOURCEW(HARUMO_ICON_ID), IMAGE_ICON, size, size, LR_SHARED));
     return icon != nullptr ? icon : fallback;
 }
+
+// Moves the children of one parent together, unseen until the form draws again.
+class SiblingMoves {
+public:
+    SiblingMoves(std::size_t count, UINT dpi) : dpi_{dpi} { moves_.reserve(count); }
+    SiblingMoves(const SiblingMoves&) = delete;
+    SiblingMoves& operator=(const SiblingMoves&) = delete;
+    ~SiblingMoves() { finish(); }
+
+    void place(HWND control, Place twips) { moves_.push_back({control, scaled(twips, dpi_)}); }
+
+    void finish() {
+        constexpr UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS;
+        HDWP batch = BeginDeferWindowPos(static_cast<int>(moves_.size()));
+        for (const Move& move : moves_) {
+            if (batch != nullptr) {
+                batch = DeferWindowPos(batch, move.control, nullptr, move.to.left, move.to.top,
+                                       move.to.width, move.to.height, flags);
+            }
+        }
+        if (batch == nullptr || EndDeferWindowPos(batch) == FALSE) {
+            // A failed batch is dropped whole: each control is moved on its own instead.
+            for (const Move& move : moves_) {
+                SetWindowPos(move.control, nullptr, move.to.left, move.to.top, move.to.width,
+                             move.to.height, flags);
+            }
+        }
+        moves_.clear();
+    }
+
+private:
+    struct Move {
+        HWND control;
+        Place to;
+    };
+    std::vector<Move> moves_;
+    UINT dpi_;
+};
 
 }  // namespace
 
@@ -196,23 +235,28 @@ void Form1::forgetNames() {
 }
 
 void Form1::placeControls(UINT dpi) {
-    const auto place = [dpi](HWND control, Place twips) {
-        const Place pixels = scaled(twips, dpi);
-        MoveWindow(control, pixels.left, pixels.top, pixels.width, pixels.height, TRUE);
-    };
     const Place client = scaled(CLIENT_AREA, dpi);
     const SIZE outer =
         outerSize(SIZE{client.width, client.height}, FORM1_STYLE, FORM1_EX_STYLE, dpi);
     SetWindowPos(form1_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    place(command2_, COMMAND2_PLACE);
-    place(text2_, TEXT2_PLACE);
+    // Each move of a child is a round trip to the window system, and a redraw of what it
+    // uncovers: moved together and drawn once, the eighty controls cost one pass instead of
+    // eighty, which is most of what a start spends before its first picture.
+    SiblingMoves form{2 + SLOT_COUNT, dpi};
+    form.place(command2_, COMMAND2_PLACE);
+    form.place(text2_, TEXT2_PLACE);
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         const Row& row = rows_[static_cast<std::size_t>(n)];
-        place(row.frame1, frame1Place(n));
-        place(row.comC, COMC_PLACE);
-        place(row.command1, COMMAND1_PLACE);
-        place(row.comP, COMP_PLACE);
+        form.place(row.frame1, frame1Place(n));
+        SiblingMoves frame{3, dpi};
+        frame.place(row.comC, COMC_PLACE);
+        frame.place(row.command1, COMMAND1_PLACE);
+        frame.place(row.comP, COMP_PLACE);
+    }
+    form.finish();
+    if (IsWindowVisible(form1_) != FALSE) {
+        RedrawWindow(form1_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
 }
 

@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "store/win32_text.h"
 #include "window/win32/resource_ids.h"
+#include "window/win32/system_library.h"
 #include "window/win32/ui_strings.h"
 #include "window/window_position.h"
 
@@ -78,7 +80,10 @@ std::optional<std::filesystem::path> askOtherSlotFile(HWND owner) {
     dialog.lpstrTitle = title.c_str();
     dialog.lpstrDefExt = L"ini";
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (GetSaveFileNameW(&dialog) == 0) {
+    const SystemLibrary dialogs{L"comdlg32.dll"};
+    auto* const getSaveFileName =
+        dialogs.function<std::remove_pointer_t<decltype(&GetSaveFileNameW)>>("GetSaveFileNameW");
+    if (getSaveFileName == nullptr || getSaveFileName(&dialog) == 0) {
         return std::nullopt;
     }
     return std::filesystem::path{std::wstring{file.data()}};
