@@ -32,6 +32,17 @@ std::optional<KeyCommand> tabCommand(const KeyPress& press) {
     return std::nullopt;
 }
 
+// Escape hides on its press alone, never on the repeats of a key held down. A question, such
+// as the one about an unreadable slot file, is answered as the key goes down, and the repeats of
+// a key held on then reach the window: they must not send it into the tray unasked, nor every
+// later window that comes up under the pointer while the key stays down.
+std::optional<KeyCommand> escapeCommand(const KeyPress& press) {
+    if (press.name != KeyName::Escape || press.modifiers != NONE) {
+        return std::nullopt;
+    }
+    return act(press.repeat == KeyRepeat::First ? KeyAction::Hide : KeyAction::Ignore);
+}
+
 std::optional<WalkKey> arrowOf(KeyName name) {
     switch (name) {
         case KeyName::Up:
@@ -50,8 +61,8 @@ std::optional<WalkKey> arrowOf(KeyName name) {
 // The scratch box keeps its own arrows and typing; a tab is typed with Ctrl+Tab, as in the
 // platform's single-line dialog boxes Tab moves on.
 KeyCommand scratchBoxCommand(const KeyPress& press) {
-    if (press.name == KeyName::Escape && press.modifiers == NONE) {
-        return act(KeyAction::Hide);
+    if (const std::optional<KeyCommand> escape = escapeCommand(press)) {
+        return *escape;
     }
     if (const std::optional<KeyCommand> tab = tabCommand(press)) {
         return *tab;
@@ -63,8 +74,8 @@ KeyCommand scratchBoxCommand(const KeyPress& press) {
 }
 
 KeyCommand buttonCommand(const KeyPress& press) {
-    if (press.name == KeyName::Escape && press.modifiers == NONE) {
-        return act(KeyAction::Hide);
+    if (const std::optional<KeyCommand> escape = escapeCommand(press)) {
+        return *escape;
     }
     if (press.name == KeyName::Space || press.name == KeyName::Return) {
         // A key held down presses once, as a mouse button held down does; with a modifier the

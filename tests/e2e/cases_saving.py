@@ -142,3 +142,42 @@ def case_unreadable_at_start(ctx):
         check(os.path.exists(elsewhere), "nothing saved to the file picked")
         check(read_slot_file(elsewhere).get("K0") == "C", "the other file's slots")
         check(open(slot_file, "rb").read() == before, "the unreadable file was changed")
+
+
+def case_going_on_past_unreadable_keeps_window(ctx):
+    """Escape held on the question about an unreadable date.ini goes on with empty slots; its
+    repeats then fall on the window and on every window that comes up under the pointer while
+    the key stays down. Neither a paste and the failed save after it, nor a new program on the
+    same display, send a window into the tray: only the press itself hides."""
+    with ctx.desktop() as desktop:
+        process, _, question = start_unreadable(ctx, desktop, "go-on")
+        desktop._xdotool("windowfocus", "--sync", question)
+        desktop.key_down("Escape")
+        try:
+            window = main_window(desktop, process)
+            left, top = desktop.geometry(window)[:2]
+            desktop.clipboard_put(b"pasted after going on")
+            x, y = layout.centre(layout.button("ComP", 1))
+            desktop.click(left + x, top + y)
+            # The save after the paste is refused; its note is two seconds of repeats later.
+            desktop.wait_window(name="not saved", pid=process.pid, timeout=SAVE_DELAY + 10)
+            check("Escape" in desktop.keys_down(), "the key was not held down")
+            check(desktop.viewable(window), "the window went away after the paste")
+            check(desktop.tray_icons() == [], "an icon went into the tray")
+            process.send_signal(signal.SIGKILL)
+            process.wait()
+
+            # Another folder, a readable file, another user, under the pointer.
+            folder = ctx.folder("other")
+            write_slot_file(os.path.join(folder, "date.ini"), {"K0": "Cother"})
+            other = ctx.start(desktop, folder)
+            other.click("ComP", 1)
+            wait_until(lambda: read_slot_file(other.slot_file).get("K1") == "Cpasted after going on",
+                       "the other program's save", timeout=SAVE_DELAY + 10)
+            check(other.window in desktop.find_windows(pid=other.process.pid),
+                  "the next program went into the tray")
+            check(desktop.tray_icons() == [], "the next program's icon is in the tray")
+        finally:
+            desktop.key_up("Escape")
+        other.close_box()
+        check(other.wait_exit() == 0, "exit code")

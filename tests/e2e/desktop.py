@@ -261,6 +261,21 @@ class X11:
             destroy = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(_XImage))(picture.funcs[1])
             destroy(image)
 
+    def keys_down(self):
+        keymap = (ctypes.c_char * 32)()
+        self.xlib.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+        self.xlib.XKeycodeToKeysym.restype = ctypes.c_ulong
+        self.xlib.XKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int]
+        self.xlib.XKeysymToString.restype = ctypes.c_char_p
+        self.xlib.XKeysymToString.argtypes = [ctypes.c_ulong]
+        self.xlib.XQueryKeymap(self.display, keymap)
+        names = []
+        for code in range(8, 256):
+            if keymap.raw[code // 8] & (1 << (code % 8)):
+                name = self.xlib.XKeysymToString(self.xlib.XKeycodeToKeysym(self.display, code, 0))
+                names.append(name.decode() if name else str(code))
+        return names
+
     def send_delete_window(self, window):
         """What a window manager sends when the user presses the close box."""
         event = _XEvent()
@@ -655,6 +670,17 @@ class Desktop:
 
     def key(self, *keys):
         self._xdotool("key", *keys)
+
+    def key_down(self, key):
+        """Presses a key and keeps it down, as a hand resting on it: the X server repeats it."""
+        self._xdotool("keydown", key)
+
+    def key_up(self, key):
+        self._xdotool("keyup", key)
+
+    def keys_down(self):
+        """The names of the keys the X server holds down now."""
+        return self.x.keys_down()
 
     def type(self, text):
         """Types text on the keyboard into the window that has the focus."""

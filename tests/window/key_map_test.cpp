@@ -52,6 +52,8 @@ TEST(KeyMap, WhatEachKeyDoesOnAButtonAndInTheScratchBox) {
         {"Shift+Return", key(KeyName::Return, SHIFT), FocusKind::ComP, IGNORE},
         {"Escape", key(KeyName::Escape), FocusKind::Command1, HIDE},
         {"Shift+Escape", key(KeyName::Escape, SHIFT), FocusKind::Command1, PASS},
+        // The repeats of an Escape that went down on a question, or in another window.
+        {"Escape held", key(KeyName::Escape, NONE, KeyRepeat::Held), FocusKind::Command1, IGNORE},
         {"a letter on a button", key(KeyName::Other), FocusKind::Command1, PASS},
         // The scratch box types, and keeps its arrows, Space and Return; Tab moves on.
         {"Down in the box", key(KeyName::Down), FocusKind::Text2, PASS},
@@ -66,6 +68,8 @@ TEST(KeyMap, WhatEachKeyDoesOnAButtonAndInTheScratchBox) {
          KeyCommand{KeyAction::TypeTab}},
         {"Ctrl+Shift+Tab in the box", key(KeyName::Tab, CONTROL_SHIFT), FocusKind::Text2, IGNORE},
         {"Escape in the box", key(KeyName::Escape), FocusKind::Text2, HIDE},
+        {"Escape held in the box", key(KeyName::Escape, NONE, KeyRepeat::Held), FocusKind::Text2,
+         IGNORE},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keyCommand(c.press, c.at, KeyMode::Window), c.command) << c.what;

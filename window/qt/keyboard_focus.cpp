@@ -57,16 +57,22 @@ void KeyboardFocus::keepFocusReachable() {
 }
 
 bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
-        return false;
-    }
     const auto found = targets_.constFind(watched);
     if (found == targets_.constEnd()) {
         return false;
     }
+    if (event->type() == QEvent::KeyRelease) {
+        repeats_.onRelease(static_cast<const QKeyEvent&>(*event));
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
     const FocusTarget at = *found;
-    const KeyCommand command =
-        keyCommand(keyPressOf(static_cast<const QKeyEvent&>(*event)), at.kind, KeyMode::Window);
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    KeyPress press = keyPressOf(key);
+    press.repeat = repeats_.repeatOf(key);
+    const KeyCommand command = keyCommand(press, at.kind, KeyMode::Window);
     switch (command.action) {
         case KeyAction::Pass:
             return false;

@@ -8,6 +8,7 @@
 #include "store/slot_board.h"
 #include "window/key_map.h"
 #include "window/keyboard_walk.h"
+#include "window/qt/key_repeats.h"
 
 class QPlainTextEdit;
 class QWidget;
@@ -47,6 +48,7 @@ private:
     QHash<const QObject*, FocusTarget> targets_;
     QHash<int, QWidget*> widgets_;  // by key(FocusTarget)
     QWidget* text2_ = nullptr;
+    KeyRepeats repeats_;
 };
 
 }  // namespace harumo::qt
