@@ -54,6 +54,7 @@ public:
     const std::optional<WindowPosition>& windowPosition() const { return windowPosition_; }
 
     const std::filesystem::path& path() const { return path_; }
+    MissingFolder missingFolder() const { return missingFolder_; }
     // Saves fail because the file could not be read at the last load. No retry of the save can
     // succeed then, only a load that reads the file: replacing it would lose what it holds.
     bool savingRefused() const { return !refusal_.empty(); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "store/board_save.h"
 #include "store/fill_in.h"
 #include "store/store_wording.h"
 
@@ -13,22 +14,23 @@ BackgroundSave::~BackgroundSave() {
     static_cast<void>(finish());
 }
 
-void BackgroundSave::start(SlotFile& file, SlotBoard snapshot,
-                           std::optional<WindowPosition> position, Finished finished) {
+void BackgroundSave::start(SlotFile& file, const HistoryFile& historyFile, SlotBoard snapshot,
+                           BoardHistory history, std::optional<WindowPosition> position,
+                           Finished finished) {
     static_cast<void>(finish());
     outcome_.reset();
-    worker_ = std::thread{
-        [this, &file, board = std::move(snapshot), position, finished = std::move(finished)] {
-            // Nothing may leave a thread by an exception: it would end the program unsaved.
-            try {
-                outcome_ = file.saveSlots(board, position);
-            } catch (const std::exception& error) {
-                outcome_ = Result::failure(fillIn(storeWording().saveFailedWith, {error.what()}));
-            } catch (...) {
-                outcome_ = Result::failure(storeWording().saveFailed);
-            }
-            finished();
-        }};
+    worker_ = std::thread{[this, &file, &historyFile, board = std::move(snapshot),
+                           history = std::move(history), position, finished = std::move(finished)] {
+        // Nothing may leave a thread by an exception: it would end the program unsaved.
+        try {
+            outcome_ = saveBoardAndHistory(file, board, position, historyFile, history);
+        } catch (const std::exception& error) {
+            outcome_ = Result::failure(fillIn(storeWording().saveFailedWith, {error.what()}));
+        } catch (...) {
+            outcome_ = Result::failure(storeWording().saveFailed);
+        }
+        finished();
+    }};
 }
 
 std::optional<Result> BackgroundSave::finish() {

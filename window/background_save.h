@@ -4,6 +4,8 @@
 #include <optional>
 #include <thread>
 
+#include "store/board_history.h"
+#include "store/history_file.h"
 #include "store/result.h"
 #include "store/slot_board.h"
 #include "store/slot_file.h"
@@ -25,8 +27,9 @@ public:
     BackgroundSave& operator=(const BackgroundSave&) = delete;
     ~BackgroundSave();  // waits for a save still running
 
-    void start(SlotFile& file, SlotBoard snapshot, std::optional<WindowPosition> position,
-               Finished finished);
+    // The board and its history, each snapshot to its own file.
+    void start(SlotFile& file, const HistoryFile& historyFile, SlotBoard snapshot,
+               BoardHistory history, std::optional<WindowPosition> position, Finished finished);
     bool running() const { return worker_.joinable(); }
     // Waits for the save started last and hands back its outcome; nothing when none is running.
     std::optional<Result> finish();

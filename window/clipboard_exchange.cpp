@@ -36,12 +36,12 @@ std::string pastedText(std::string text) {
 
 }  // namespace
 
-ClipboardExchange::ClipboardExchange(WindowUi& ui, SlotBoard& board, PaintRow paintRow)
-    : ui_{ui}, board_{board}, paintRow_{std::move(paintRow)} {
+ClipboardExchange::ClipboardExchange(WindowUi& ui, BoardChanges& changes)
+    : ui_{ui}, changes_{changes} {
 }
 
 void ClipboardExchange::onCopyClick(SlotIndex n) {
-    const Result put = ui_.putClipboardText(board_.sharedText(n));
+    const Result put = ui_.putClipboardText(changes_.board().sharedText(n));
     if (!put.ok()) {
         ui_.beep();
     }
@@ -50,16 +50,17 @@ void ClipboardExchange::onCopyClick(SlotIndex n) {
 void ClipboardExchange::onPasteClick(SlotIndex n) {
     // The button of a locked row is disabled; a click that slips through still must not
     // overwrite a slot the user protected.
-    if (!board_.pasteAllowed(n)) {
+    if (!changes_.board().pasteAllowed(n)) {
         return;
     }
-    ClipboardRead read = ui_.getClipboardText();
-    if (pasteEffectOf(read.outcome) == PasteEffect::KeepSlot) {
+    takeText(ChangeKind::Paste, n, ui_.getClipboardText());
+}
+
+void ClipboardExchange::takeText(ChangeKind kind, SlotIndex n, ClipboardRead read) {
+    if (pasteEffectOf(read.outcome) == PasteEffect::KeepSlot ||
+        !changes_.setText(kind, n, pastedText(std::move(read.text)))) {
         ui_.beep();
-        return;
     }
-    board_.setText(n, pastedText(std::move(read.text)));
-    paintRow_(n);
 }
 
 }  // namespace harumo

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "store/slot_board.h"
+#include "window/board_changes.h"
 #include "window/window_ui.h"
 
 namespace harumo {
@@ -18,19 +19,19 @@ inline constexpr std::chrono::milliseconds CLIPBOARD_READ_LIMIT{5000};
 // The copy and paste buttons of every row.
 class ClipboardExchange {
 public:
-    using PaintRow = std::function<void(SlotIndex)>;
-    ClipboardExchange(WindowUi& ui, SlotBoard& board, PaintRow paintRow);
+    ClipboardExchange(WindowUi& ui, BoardChanges& changes);
 
     void onCopyClick(SlotIndex n);  // any lock state; a failure beeps and changes nothing
     // Unlocked slots only. Only text that arrived replaces the slot, up to its first NUL (which
     // neither the slot file nor the Windows clipboard can carry); an empty text clears it. Any
     // other outcome keeps the slot and beeps.
     void onPasteClick(SlotIndex n);
+    // What a paste or a drop brought, by the same rules: a step of kind that Undo takes back.
+    void takeText(ChangeKind kind, SlotIndex n, ClipboardRead read);
 
 private:
     WindowUi& ui_;
-    SlotBoard& board_;
-    PaintRow paintRow_;
+    BoardChanges& changes_;
 };
 
 }  // namespace harumo

@@ -9,6 +9,7 @@ namespace {
 constexpr KeyModifiers NONE{};
 constexpr KeyModifiers SHIFT{.shift = true};
 constexpr KeyModifiers CONTROL{.control = true};
+constexpr KeyModifiers CONTROL_SHIFT{.shift = true, .control = true};
 
 KeyCommand walk(WalkKey key) {
     return {KeyAction::Walk, key};
@@ -73,6 +74,34 @@ KeyCommand scratchBoxCommand(const KeyPress& press) {
     return act(KeyAction::Pass);
 }
 
+// The keys that change a row's slot by hand, on any button of the row.
+std::optional<KeyAction> rowKeyAction(const KeyPress& press) {
+    const KeyModifiers& held = press.modifiers;
+    switch (press.name) {
+        case KeyName::F2:
+            return held == NONE ? std::optional{KeyAction::Rename} : std::nullopt;
+        case KeyName::Delete:
+            return held == NONE ? std::optional{KeyAction::Empty} : std::nullopt;
+        case KeyName::Z:
+            if (held == CONTROL) {
+                return KeyAction::Undo;
+            }
+            return held == CONTROL_SHIFT ? std::optional{KeyAction::Redo} : std::nullopt;
+        case KeyName::Y:
+            return held == CONTROL ? std::optional{KeyAction::Redo} : std::nullopt;
+        case KeyName::Up:
+            return held == CONTROL ? std::optional{KeyAction::MoveRowUp} : std::nullopt;
+        case KeyName::Down:
+            return held == CONTROL ? std::optional{KeyAction::MoveRowDown} : std::nullopt;
+        case KeyName::Menu:
+            return held == NONE ? std::optional{KeyAction::RowMenu} : std::nullopt;
+        case KeyName::F10:
+            return held == SHIFT ? std::optional{KeyAction::RowMenu} : std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 KeyCommand buttonCommand(const KeyPress& press) {
     if (const std::optional<KeyCommand> escape = escapeCommand(press)) {
         return *escape;
@@ -97,6 +126,11 @@ KeyCommand buttonCommand(const KeyPress& press) {
 KeyCommand keyCommand(const KeyPress& press, FocusKind at, KeyMode /*mode*/) {
     if (at == FocusKind::Text2) {
         return scratchBoxCommand(press);
+    }
+    if (at != FocusKind::Command2) {
+        if (const std::optional<KeyAction> row = rowKeyAction(press)) {
+            return act(*row);
+        }
     }
     return buttonCommand(press);
 }

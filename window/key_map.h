@@ -56,7 +56,7 @@ enum class KeyAction {
     Press,    // the focused button is pressed, as by a click
     Hide,     // the window goes back, as the thin button does
     TypeTab,  // the scratch box types a tab
-    // The row keys of changing slots by hand; no key is given these yet.
+    // The row keys of changing slots by hand, on the buttons of a row.
     Rename,
     Empty,
     Undo,

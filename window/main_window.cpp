@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "store/board_save.h"
 #include "store/display_path.h"
 
 namespace harumo {
@@ -14,14 +15,19 @@ std::string unsavedSlotsReport(std::string_view path, std::string_view reason) {
     return "harumo: the slots were not saved to " + std::string{path} + ": " + std::string{reason};
 }
 
-MainWindow::MainWindow(WindowUi& ui, SlotFile file)
+MainWindow::MainWindow(WindowUi& ui, SlotFile file, RowRoles roles)
     : ui_{ui},
       file_{std::move(file)},
-      clipboard_{ui, board_,
-                 [this](SlotIndex n) {
-                     paintRow(n);
-                     onBoardChanged();
-                 }},
+      historyFile_{historyPathOf(file_.path()), file_.missingFolder()},
+      changes_{board_, history_,
+               [this](const std::vector<SlotIndex>& rows) {
+                   for (const SlotIndex n : rows) {
+                       paintRow(n);
+                   }
+                   onBoardChanged();
+               }},
+      clipboard_{ui, changes_},
+      rows_{changes_, clipboard_, roles, [this] { ui_.beep(); }},
       hints_{ui},
       tray_{ui},
       saves_{
@@ -32,7 +38,10 @@ MainWindow::MainWindow(WindowUi& ui, SlotFile file)
 void MainWindow::onLoad() {
     ui_.setTopmost(Topmost::On);
     static_cast<void>(file_.removeLeftoverTemporaries());  // what stays is tried at the next start
+    static_cast<void>(historyFile_.removeLeftoverTemporaries());
     loadUntilSettled();
+    // A history that cannot be read is left alone: its refusal is what the first save says.
+    static_cast<void>(historyFile_.load(history_));
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         paintRow(n);
     }
@@ -124,8 +133,12 @@ AfterClose MainWindow::onCloseRequestWhileAsking(CloseOrigin origin) {
     return AfterClose::Quit;
 }
 
+Result MainWindow::saveNow() {
+    return saveBoardAndHistory(file_, board_, ui_.windowPosition(), historyFile_, history_);
+}
+
 AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
-    Result saved = file_.saveSlots(board_, ui_.windowPosition());
+    Result saved = saveNow();
     std::string path = displayPath(file_.path());
     for (;;) {
         if (saved.ok()) {
@@ -155,7 +168,7 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
         }
         switch (choice) {
             case SaveFailureChoice::TryAgain:
-                saved = file_.saveSlots(board_, ui_.windowPosition());
+                saved = saveNow();
                 path = displayPath(file_.path());
                 continue;
             case SaveFailureChoice::SaveElsewhere:
@@ -212,7 +225,8 @@ void MainWindow::onSaveTimer() {
 
 void MainWindow::startBackgroundSave() {
     // The copy shares the slots' texts; the save writes the board as it is now.
-    background_.start(file_, board_, ui_.windowPosition(), [this] { ui_.postSaveFinished(); });
+    background_.start(file_, historyFile_, board_, history_, ui_.windowPosition(),
+                      [this] { ui_.postSaveFinished(); });
 }
 
 void MainWindow::onSaveFinished() {
@@ -240,9 +254,10 @@ std::optional<Result> MainWindow::collectBackgroundSave() {
 }
 
 void MainWindow::onLockClick(SlotIndex n) {
-    board_.cycleLock(n);
-    paintRow(n);
-    onBoardChanged();
+    // The board knows the cycle; the change goes through the history like any other.
+    SlotBoard next;
+    next.setLockState(n, board_.lockState(n));
+    changes_.setLock(n, next.cycleLock(n));
 }
 
 void MainWindow::paintRow(SlotIndex n) {

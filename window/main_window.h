@@ -3,10 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "store/board_history.h"
+#include "store/history_file.h"
 #include "store/slot_board.h"
 #include "store/slot_file.h"
 #include "window/background_save.h"
+#include "window/board_changes.h"
 #include "window/clipboard_exchange.h"
+#include "window/row_editing.h"
+#include "window/row_roles.h"
 #include "window/save_scheduler.h"
 #include "window/title_hints.h"
 #include "window/tray_hider.h"
@@ -42,7 +47,9 @@ std::string unsavedSlotsReport(std::string_view path, std::string_view reason);
 // forwards every event of its controls to one of the on...() members.
 class MainWindow {
 public:
-    MainWindow(WindowUi& ui, SlotFile file);
+    // The roles carry out the row menu, the editor and drag and drop; without them those do
+    // nothing.
+    MainWindow(WindowUi& ui, SlotFile file, RowRoles roles = noRowRoles());
     MainWindow(const MainWindow&) = delete;  // the handlers hold references into it
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -76,8 +83,12 @@ public:
     // out of the tray if it is there.
     ShowOutcome onShowRequest();
 
+    // The row menu, its keys, the editor and drag and drop.
+    RowEditing& rows() { return rows_; }
+
     void paintRow(SlotIndex n);
     const SlotBoard& board() const { return board_; }
+    const BoardHistory& history() const { return history_; }
 
 private:
     enum class Question { None, Load, Save };
@@ -89,15 +100,20 @@ private:
     AfterClose onCloseRequestWhileAsking(CloseOrigin origin);
     void startBackgroundSave();
     std::optional<Result> collectBackgroundSave();
+    Result saveNow();
 
     WindowUi& ui_;
     SlotFile file_;
     SlotBoard board_;
+    BoardHistory history_;
+    HistoryFile historyFile_;
+    BoardChanges changes_;
     ClipboardExchange clipboard_;
+    RowEditing rows_;
     TitleHints hints_;
     TrayHider tray_;
     SaveScheduler saves_;
-    BackgroundSave background_;  // after board_ and file_, which a running save reads
+    BackgroundSave background_;  // after the files, which a running save uses
     // A background save's failure was said, and none has succeeded since.
     bool problemShown_ = false;
     bool closed_ = false;

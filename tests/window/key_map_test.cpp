@@ -36,8 +36,11 @@ TEST(KeyMap, WhatEachKeyDoesOnAButtonAndInTheScratchBox) {
         {"Up", key(KeyName::Up), FocusKind::ComC, walk(WalkKey::Up)},
         {"Left", key(KeyName::Left), FocusKind::ComP, walk(WalkKey::Left)},
         {"Right", key(KeyName::Right), FocusKind::Command2, walk(WalkKey::Right)},
-        // Modified arrows are left for the row keys, not taken as plain ones.
-        {"Ctrl+Down", key(KeyName::Down, CONTROL), FocusKind::Command1, PASS},
+        // Modified arrows are no plain ones: Ctrl moves the row, the others are left alone.
+        {"Ctrl+Down", key(KeyName::Down, CONTROL), FocusKind::Command1,
+         KeyCommand{KeyAction::MoveRowDown}},
+        {"Ctrl+Up", key(KeyName::Up, CONTROL), FocusKind::ComP, KeyCommand{KeyAction::MoveRowUp}},
+        {"Ctrl+Up on the thin button", key(KeyName::Up, CONTROL), FocusKind::Command2, PASS},
         {"Shift+Left", key(KeyName::Left, SHIFT), FocusKind::Command1, PASS},
         {"Alt+Up", key(KeyName::Up, ALT), FocusKind::Command1, PASS},
         {"Tab", key(KeyName::Tab), FocusKind::ComP, walk(WalkKey::Tab)},
@@ -55,6 +58,21 @@ TEST(KeyMap, WhatEachKeyDoesOnAButtonAndInTheScratchBox) {
         // The repeats of an Escape that went down on a question, or in another window.
         {"Escape held", key(KeyName::Escape, NONE, KeyRepeat::Held), FocusKind::Command1, IGNORE},
         {"a letter on a button", key(KeyName::Other), FocusKind::Command1, PASS},
+        // The row keys, on every button of a row.
+        {"F2", key(KeyName::F2), FocusKind::ComC, KeyCommand{KeyAction::Rename}},
+        {"Delete", key(KeyName::Delete), FocusKind::Command1, KeyCommand{KeyAction::Empty}},
+        {"Shift+Delete", key(KeyName::Delete, SHIFT), FocusKind::Command1, PASS},
+        {"Ctrl+Z", key(KeyName::Z, CONTROL), FocusKind::ComP, KeyCommand{KeyAction::Undo}},
+        {"Ctrl+Shift+Z", key(KeyName::Z, CONTROL_SHIFT), FocusKind::Command1,
+         KeyCommand{KeyAction::Redo}},
+        {"Ctrl+Y", key(KeyName::Y, CONTROL), FocusKind::Command1, KeyCommand{KeyAction::Redo}},
+        {"Z alone", key(KeyName::Z), FocusKind::Command1, PASS},
+        {"Menu", key(KeyName::Menu), FocusKind::Command1, KeyCommand{KeyAction::RowMenu}},
+        {"Shift+F10", key(KeyName::F10, SHIFT), FocusKind::ComC, KeyCommand{KeyAction::RowMenu}},
+        {"F10 alone", key(KeyName::F10), FocusKind::ComC, PASS},
+        {"F2 on the thin button", key(KeyName::F2), FocusKind::Command2, PASS},
+        {"Ctrl+Z in the box", key(KeyName::Z, CONTROL), FocusKind::Text2, PASS},
+        {"Delete in the box", key(KeyName::Delete), FocusKind::Text2, PASS},
         // The scratch box types, and keeps its arrows, Space and Return; Tab moves on.
         {"Down in the box", key(KeyName::Down), FocusKind::Text2, PASS},
         {"Ctrl+Left in the box", key(KeyName::Left, CONTROL), FocusKind::Text2, PASS},

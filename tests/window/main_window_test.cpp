@@ -87,6 +87,27 @@ TEST_F(MainWindowTest, EveryChangeIsSavedSoonWithoutTheClose) {
     }
 }
 
+TEST_F(MainWindowTest, TheHistoryIsSavedWithTheBoardSoUndoWorksAcrossARestart) {
+    startWith("[DATA]\r\nK0=Cbefore\r\n");
+    ui.clipboard = ClipboardRead{ClipboardRead::Outcome::Text, "pasted"};
+    window->onPasteClick(0);
+    window->onLockClick(1);
+    runBackgroundSave();
+    EXPECT_NE(readBytes(folder / "date.history.ini").find("E1=K0 before"), std::string::npos);
+    ASSERT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    EXPECT_EQ(readBytes(iniPath()).find("before"), std::string::npos)
+        << "date.ini holds the board alone, as it always did";
+
+    start();
+    EXPECT_TRUE(window->rows().onRowKey(5, KeyAction::Undo));
+    EXPECT_EQ(board().lockState(1), LockState::Unlocked);
+    EXPECT_EQ(ui.rows[1].flag, "C");
+    EXPECT_TRUE(window->rows().onRowKey(5, KeyAction::Undo));
+    EXPECT_EQ(board().text(0), "before");
+    EXPECT_EQ(ui.rows[0].label, "before");
+    EXPECT_EQ(*window->history().earlierTexts(0).front(), "pasted");
+}
+
 TEST_F(MainWindowTest, ACopyOrARefusedPasteChangesNothingAndAsksForNoSave) {
     startWith("[DATA]\r\nK0=Rkept\r\n");
     window->onCopyClick(0);

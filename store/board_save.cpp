@@ -1,0 +1,37 @@
+#include "store/board_save.h"
+
+#include <exception>
+#include <string>
+#include <thread>
+
+#include "store/fill_in.h"
+#include "store/store_wording.h"
+
+namespace harumo {
+
+Result saveBoardAndHistory(SlotFile& file, const SlotBoard& board,
+                           const std::optional<WindowPosition>& position,
+                           const HistoryFile& historyFile, const BoardHistory& history) {
+    Result historySaved = Result::success();
+    std::thread historySave{[&] {
+        // Nothing may leave a thread by an exception: it would end the program unsaved.
+        try {
+            historySaved = historyFile.save(history);
+        } catch (const std::exception& error) {
+            historySaved = Result::failure(fillIn(storeWording().saveFailedWith, {error.what()}));
+        } catch (...) {
+            historySaved = Result::failure(storeWording().saveFailed);
+        }
+    }};
+    Result slotsSaved = Result::failure(storeWording().saveFailed);
+    try {
+        slotsSaved = file.saveSlots(board, position);
+    } catch (...) {
+        historySave.join();
+        throw;
+    }
+    historySave.join();
+    return slotsSaved.ok() ? historySaved : slotsSaved;
+}
+
+}  // namespace harumo
