@@ -9,11 +9,11 @@
 
 namespace harumo {
 
-// The longest a paste waits for the clipboard's owner, all steps of the read together (while
-// the owner keeps sending a large text, from its last piece). Then the paste gives up, keeps the
-// slot and beeps; the window keeps painting meanwhile and takes no clicks. Where the toolkit
-// lets a copy wait on the previous owner as well (Windows), the copy gives up after as long and
-// beeps, and its text lands once that owner answers.
+// The longest a paste waits for the clipboard's owner, all steps of the read together (where a
+// large text keeps arriving, the toolkit may allow more by what has arrived). Then the paste gives
+// up, keeps the slot and beeps; the window keeps painting meanwhile and takes no clicks. Where the
+// toolkit lets a copy wait on the previous owner as well (Windows), the copy gives up after as long
+// and beeps, and its text lands once that owner answers.
 inline constexpr std::chrono::milliseconds CLIPBOARD_READ_LIMIT{5000};
 
 // The copy and paste buttons of every row.

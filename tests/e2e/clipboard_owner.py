@@ -3,7 +3,8 @@ programs do. It prints "ready" once it owns the clipboard and serves until it is
 
     clipboard_owner.py serve <target> <hex bytes> [<type>]   lists <target> and serves the bytes
                                                              under it, typed <type> (default: the
-                                                             target; INTEGER is sent as 32-bit)
+                                                             target; INTEGER is sent as 32-bit);
+                                                             prints "answered" after each answer
     clipboard_owner.py refuse                                lists text forms, then refuses each
     clipboard_owner.py stall                                 lists text forms, then never answers
     clipboard_owner.py die-mid-incr <bytes>                  starts an incremental transfer of
@@ -12,6 +13,15 @@ programs do. It prints "ready" once it owns the clipboard and serves until it is
     clipboard_owner.py hand-on                               lists text forms and, asked for one,
                                                              gives the clipboard to a window that
                                                              never answers
+    clipboard_owner.py incr <size> <type>:<hex>...          announces <size> bytes incrementally
+                                                             and sends the pieces as given, each
+                                                             of its own type, then the end
+    clipboard_owner.py endless-incr                          an incremental transfer that never
+                                                             ends; prints "sending" at its first
+                                                             piece
+    clipboard_owner.py many-targets <count> <hex bytes>      lists <count> names never seen before
+                                                             at each request, and UTF8_STRING,
+                                                             which it serves
     clipboard_owner.py manager                               a clipboard manager instead: asked
                                                              to SAVE_TARGETS, it reads the
                                                              clipboard's UTF8_STRING, prints
@@ -91,9 +101,15 @@ class Owner:
             ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
         xlib.XFree.argtypes = [ctypes.c_void_p]
+        xlib.XInternAtoms.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_char_p),
+                                      ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong)]
         xlib.XFlush.argtypes = [ctypes.c_void_p]
         xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xlib = xlib
+        # A requestor that went away meanwhile is no reason to end, as Xlib would by default.
+        self.ignore_errors = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+            lambda display, error: 0)
+        xlib.XSetErrorHandler(self.ignore_errors)
         self.display = xlib.XOpenDisplay(None)
         if not self.display:
             sys.exit("no display")
@@ -132,8 +148,15 @@ class Owner:
         self.xlib.XSendEvent(self.display, request.requestor, 0, 0, ctypes.byref(event))
         self.xlib.XFlush(self.display)
 
+    def atoms(self, names):
+        """Interned in one round trip, however many."""
+        encoded = (ctypes.c_char_p * len(names))(*[name.encode() for name in names])
+        atoms = (ctypes.c_ulong * len(names))()
+        self.xlib.XInternAtoms(self.display, encoded, len(names), 0, atoms)
+        return list(atoms)
+
     def answer_targets(self, request, names):
-        atoms = [self.atom("TARGETS")] + [self.atom(name) for name in names]
+        atoms = [self.atom("TARGETS")] + self.atoms(names)
         data = b"".join(a.to_bytes(4, "little") for a in atoms)
         self.put(request.requestor, request.property, self.atom("ATOM"), data, 32)
         self.answer(request, request.property)
@@ -179,7 +202,27 @@ def main():
     print("ready", flush=True)
     targets = owner.atom("TARGETS")
     incr = None
+    pieces = None  # incr and endless-incr: [requestor, property, what is left to send]
+    requests = 0
     for event in owner.events():
+        if event.type == PROPERTY_NOTIFY and pieces is not None:
+            if event.property.window == pieces[0] and event.property.atom == pieces[1] and \
+                    event.property.state == PROPERTY_DELETE:
+                if mode == "endless-incr":
+                    owner.put(pieces[0], pieces[1], owner.atom("UTF8_STRING"), b"y" * PIECE)
+                    if not pieces[2]:
+                        print("sending", flush=True)
+                        pieces[2] = [True]
+                elif pieces[2]:
+                    type_name, data = pieces[2].pop(0)
+                    owner.put(pieces[0], pieces[1], owner.atom(type_name), data)
+                    if not pieces[2]:
+                        pieces[2] = None
+                else:
+                    owner.put(pieces[0], pieces[1], owner.atom("UTF8_STRING"), b"")
+                    pieces = None
+                owner.xlib.XFlush(owner.display)
+            continue
         if event.type == PROPERTY_NOTIFY and incr is not None:
             if event.property.window == incr[0] and event.property.atom == incr[1] and \
                     event.property.state == PROPERTY_DELETE:
@@ -213,6 +256,18 @@ def main():
                 owner.answer(request, request.property)
             else:
                 owner.answer(request, 0)
+            print("answered", flush=True)
+        elif mode == "many-targets":
+            requests += 1
+            if request.target == targets:
+                fresh = [f"HARUMO_TEST_{os.getpid()}_{requests}_{i}" for i in range(int(args[0]))]
+                owner.answer_targets(request, fresh + ["UTF8_STRING"])
+            elif request.target == owner.atom("UTF8_STRING"):
+                owner.put(request.requestor, request.property, request.target,
+                          bytes.fromhex(args[1]))
+                owner.answer(request, request.property)
+            else:
+                owner.answer(request, 0)
         elif request.target == targets:
             owner.answer_targets(request, TEXT_FORMS)
         elif mode == "refuse":
@@ -228,6 +283,15 @@ def main():
                       size.to_bytes(4, "little"), 32)
             owner.answer(request, request.property)
             incr = [request.requestor, request.property, 0]
+        elif mode in ("incr", "endless-incr"):
+            announced = int(args[0]) if mode == "incr" else PIECE
+            owner.xlib.XSelectInput(owner.display, request.requestor, PROPERTY_CHANGE_MASK)
+            owner.put(request.requestor, request.property, owner.atom("INCR"),
+                      announced.to_bytes(4, "little"), 32)
+            owner.answer(request, request.property)
+            given = [(piece.split(":")[0], bytes.fromhex(piece.split(":")[1]))
+                     for piece in args[1:]] if mode == "incr" else []
+            pieces = [request.requestor, request.property, given]
 
 
 if __name__ == "__main__":

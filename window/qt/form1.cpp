@@ -181,6 +181,7 @@ bool Form1::start() {
 }
 
 void Form1::closeFrom(CloseOrigin origin) {
+    noteCloseDuringClipboardWait();  // a paste that waits is not given more time
     switch (mainWindow_.onCloseRequest(origin)) {
         case AfterClose::Quit:
             finish();

@@ -22,6 +22,9 @@ namespace harumo::qt {
 
 namespace {
 
+// Set by a close or a quit signal during a paste's wait; read by the wait between its steps.
+bool closeDuringClipboardWait = false;
+
 bool ownershipKnown() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("xcb") || platform == QLatin1String("wayland");
@@ -62,6 +65,7 @@ protected:
                 if (auto* widget = qobject_cast<QWidget*>(watched);
                     widget != nullptr && widget->isWindow()) {
                     closing_.emplace_back(widget);
+                    noteCloseDuringClipboardWait();
                     event->ignore();
                     return true;
                 }
@@ -159,7 +163,16 @@ ClipboardRead getClipboardText() {
         return readThroughQt();
     }
     const InputPause pause;
-    return reader->read(CLIPBOARD_READ_LIMIT, [] { QCoreApplication::processEvents(); });
+    closeDuringClipboardWait = false;
+    return reader->read(CLIPBOARD_READ_LIMIT, [] {
+        QCoreApplication::processEvents();
+        return closeDuringClipboardWait ? X11ClipboardReader::Waiting::Closing
+                                        : X11ClipboardReader::Waiting::GoOn;
+    });
+}
+
+void noteCloseDuringClipboardWait() {
+    closeDuringClipboardWait = true;
 }
 
 }  // namespace harumo::qt

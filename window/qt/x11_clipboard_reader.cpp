@@ -1,9 +1,8 @@
 #include "window/qt/x11_clipboard_reader.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <optional>
 #include <tuple>
@@ -24,6 +23,22 @@ constexpr milliseconds OWNER_CHECK{100};
 // A large property is fetched in pieces of this many bytes, so that the reply and the text are
 // never both whole in memory.
 constexpr std::uint32_t PIECE_BYTES = 4 * 1024 * 1024;
+// Target names are kept between pastes, as most owners list the same few; an owner that lists
+// thousands of new ones each time must not make the cache grow without end.
+constexpr std::size_t NAME_CACHE_LIMIT = 512;
+
+// Room for a text that arrives in pieces: grown by what arrived, never by what the owner
+// announced, which may be anything. The announced size is taken once a quarter of it is there,
+// so that a text of the size announced is not copied into twice its room at the end.
+std::size_t grownCapacity(std::size_t capacity, std::size_t needed, std::size_t announced) {
+    if (needed <= capacity) {
+        return capacity;
+    }
+    if (announced >= needed && announced / 4 <= needed) {
+        return announced;
+    }
+    return std::max(needed, 2 * capacity);
+}
 
 ClipboardRead outcome(Outcome o) {
     return ClipboardRead{o, {}};
@@ -33,13 +48,22 @@ ClipboardRead outcome(Outcome o) {
 
 struct X11ClipboardReader::Transfer {
     milliseconds limit;
+    Clock::time_point began;
     Clock::time_point deadline;
     const WhileWaiting& whileWaiting;
     xcb_window_t owner = XCB_NONE;
     xcb_timestamp_t time = XCB_CURRENT_TIME;
     Clock::time_point lastOwnerCheck = Clock::now();
     Clock::time_point lastWhileWaiting = Clock::now();
+    bool closing = false;
 };
+
+void X11ClipboardReader::notice(Waiting waiting, Transfer& transfer) {
+    if (waiting == Waiting::Closing && !transfer.closing) {
+        transfer.closing = true;
+        transfer.deadline = std::min(transfer.deadline, transfer.began + transfer.limit);
+    }
+}
 
 std::unique_ptr<X11ClipboardReader> X11ClipboardReader::connect() {
     const std::optional<OwnConnection> own = connectWithWindow();
@@ -50,20 +74,29 @@ std::unique_ptr<X11ClipboardReader> X11ClipboardReader::connect() {
 }
 
 X11ClipboardReader::X11ClipboardReader(OwnConnection own)
-    : connection_{own.connection}, window_{own.window} {
+    : connection_{own.connection}, window_{own.window}, root_{own.root} {
     std::tie(clipboard_, targets_, incr_, property_) =
         internAtoms<std::tuple<xcb_atom_t, xcb_atom_t, xcb_atom_t, xcb_atom_t>>(
             own.connection, "CLIPBOARD", "TARGETS", "INCR", "HARUMO_CLIPBOARD");
 }
 
 X11ClipboardReader::~X11ClipboardReader() {
-    xcb_destroy_window(connection_, window_);
+    if (window_ != XCB_WINDOW_NONE) {
+        xcb_destroy_window(connection_, window_);
+    }
     xcb_disconnect(connection_);
+}
+
+void X11ClipboardReader::forgetNamesBeyond(std::size_t room) {
+    if (names_.size() + room > NAME_CACHE_LIMIT) {
+        names_.clear();
+    }
 }
 
 const std::string& X11ClipboardReader::nameOf(xcb_atom_t atom) {
     auto found = names_.find(atom);
     if (found == names_.end()) {
+        forgetNamesBeyond(1);
         const auto reply = owned(
             xcb_get_atom_name_reply(connection_, xcb_get_atom_name(connection_, atom), nullptr));
         std::string name;
@@ -80,11 +113,26 @@ ClipboardRead X11ClipboardReader::read(milliseconds limit, const WhileWaiting& w
     if (xcb_connection_has_error(connection_) != 0) {
         return outcome(Outcome::Unavailable);
     }
-    // Whatever a silent owner of an earlier paste sent late belongs to that paste.
+    // Whatever a silent owner of an earlier paste sent late belongs to that paste, and so does
+    // what it may still send: this read asks from a window it has never heard of, and what an
+    // owner leaves there goes with the window.
     while (xcb_generic_event_t* stale = xcb_poll_for_event(connection_)) {
         std::free(stale);
     }
-    Transfer transfer{limit, Clock::now() + limit, whileWaiting};
+    if (window_ == XCB_WINDOW_NONE) {
+        window_ = newPropertyWindow(connection_, root_);
+    }
+    ClipboardRead read = readOnOwnWindow(limit, whileWaiting);
+    xcb_destroy_window(connection_, window_);
+    xcb_flush(connection_);
+    window_ = XCB_WINDOW_NONE;
+    return read;
+}
+
+ClipboardRead X11ClipboardReader::readOnOwnWindow(milliseconds limit,
+                                                  const WhileWaiting& whileWaiting) {
+    const Clock::time_point now = Clock::now();
+    Transfer transfer{limit, now, now + limit, whileWaiting};
     const auto owner = owned(xcb_get_selection_owner_reply(
         connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr));
     if (!owner) {
@@ -94,12 +142,12 @@ ClipboardRead X11ClipboardReader::read(milliseconds limit, const WhileWaiting& w
         return outcome(Outcome::NoText);
     }
     transfer.owner = owner->owner;
-    transfer.time = serverTime();
+    if (std::optional<ClipboardRead> failed = failureOf(serverTime(transfer), transfer)) {
+        return *failed;
+    }
     try {
         return readFrom(transfer);
     } catch (const std::bad_alloc&) {
-        xcb_delete_property(connection_, window_, property_);
-        xcb_flush(connection_);
         return outcome(Outcome::OutOfMemory);
     }
 }
@@ -110,22 +158,26 @@ xcb_window_t X11ClipboardReader::clipboardOwner() {
     return owner ? owner->owner : xcb_window_t{XCB_NONE};
 }
 
-xcb_timestamp_t X11ClipboardReader::serverTime() {
+X11ClipboardReader::Wait X11ClipboardReader::serverTime(Transfer& transfer) {
     // A requestor names the time of the click's moment; a zero-length change to a property of
-    // its own window is how it learns the server's clock.
-    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, property_, XCB_ATOM_STRING, 8,
+    // its own window is how it learns the server's clock. Replacing, unlike appending, cannot be
+    // refused for a type that differs from what the property held.
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, property_, XCB_ATOM_STRING, 8,
                         0, nullptr);
     xcb_flush(connection_);
-    while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
-        const auto eventOwned = owned(event);
-        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
-            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (notify->window == window_ && notify->atom == property_) {
-                return notify->time;
+    return awaitEvent(
+        [&](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+                return false;
             }
-        }
-    }
-    return XCB_CURRENT_TIME;
+            const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            if (notify.window != window_ || notify.atom != property_) {
+                return false;
+            }
+            transfer.time = notify.time;
+            return true;
+        },
+        transfer);
 }
 
 std::optional<ClipboardRead> X11ClipboardReader::failureOf(Wait wait, Transfer& transfer) {
@@ -185,25 +237,30 @@ std::vector<xcb_atom_t> X11ClipboardReader::targetsOf(Transfer& transfer, Wait& 
         // program knows.
         return {internAtom(connection_, "UTF8_STRING"), XCB_ATOM_STRING};
     }
-    // Ask for every unknown name at once: one round trip, not one per target.
-    std::vector<std::pair<xcb_atom_t, xcb_get_atom_name_cookie_t>> asked;
-    for (const xcb_atom_t target : listed) {
-        if (!names_.contains(target)) {
-            asked.emplace_back(target, xcb_get_atom_name(connection_, target));
+    // Ask for every unknown name at once: one round trip, not one per target. A listing too long
+    // for the cache is read for this paste only.
+    std::vector<std::string> names(listed.size());
+    std::vector<std::pair<std::size_t, xcb_get_atom_name_cookie_t>> asked;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (const auto known = names_.find(listed[i]); known != names_.end()) {
+            names[i] = known->second;
+        } else {
+            asked.emplace_back(i, xcb_get_atom_name(connection_, listed[i]));
         }
     }
-    for (const auto& [target, cookie] : asked) {
-        const auto reply = owned(xcb_get_atom_name_reply(connection_, cookie, nullptr));
-        names_[target] =
-            reply
-                ? std::string{xcb_get_atom_name_name(reply.get()),
-                              static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get()))}
-                : std::string{};
+    const bool keep = asked.size() <= NAME_CACHE_LIMIT;
+    if (keep) {
+        forgetNamesBeyond(asked.size());
     }
-    std::vector<std::string> names;
-    names.reserve(listed.size());
-    for (const xcb_atom_t target : listed) {
-        names.push_back(names_[target]);
+    for (const auto& [i, cookie] : asked) {
+        const auto reply = owned(xcb_get_atom_name_reply(connection_, cookie, nullptr));
+        if (reply) {
+            names[i].assign(xcb_get_atom_name_name(reply.get()),
+                            static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get())));
+        }
+        if (keep) {
+            names_.emplace(listed[i], names[i]);
+        }
     }
     std::vector<xcb_atom_t> chosen;
     for (const std::size_t i : textTargetsByPreference(names)) {
@@ -253,24 +310,26 @@ ClipboardRead X11ClipboardReader::readTarget(xcb_atom_t target, Transfer& transf
         return outcome(Outcome::Refused);
     }
     if (head->type == incr_) {
-        std::size_t sizeHint = 0;
+        std::size_t announced = 0;
         if (head->format == 32 && xcb_get_property_value_length(head.get()) >= 4) {
-            sizeHint = *static_cast<const std::uint32_t*>(xcb_get_property_value(head.get()));
+            announced = *static_cast<const std::uint32_t*>(xcb_get_property_value(head.get()));
         }
-        return readIncrementally(sizeHint, transfer);
+        return readIncrementally(announced, transfer);
     }
     const std::size_t size =
         static_cast<std::size_t>(xcb_get_property_value_length(head.get())) + head->bytes_after;
-    return readProperty(head->format == 8 ? head->type : XCB_NONE, size);
+    return readProperty(head->format == 8 ? head->type : XCB_NONE, size, transfer);
 }
 
-ClipboardRead X11ClipboardReader::readProperty(xcb_atom_t type, std::size_t size) {
+ClipboardRead X11ClipboardReader::readProperty(xcb_atom_t type, std::size_t size,
+                                               Transfer& transfer) {
     const std::optional<TextForm> form = type != XCB_NONE ? textFormOf(nameOf(type)) : std::nullopt;
-    if (!form) {
+    if (!form || size > MAX_TEXT_BYTES) {
         xcb_delete_property(connection_, window_, property_);
         xcb_flush(connection_);
-        return outcome(Outcome::NotText);
+        return outcome(form ? Outcome::OutOfMemory : Outcome::NotText);
     }
+    // The server holds these bytes already: their size is what arrived, not a promise.
     std::string bytes;
     bytes.reserve(size);
     for (std::uint32_t offset = 0;;) {
@@ -278,7 +337,7 @@ ClipboardRead X11ClipboardReader::readProperty(xcb_atom_t type, std::size_t size
             connection_,
             xcb_get_property(connection_, 0, window_, property_, type, offset / 4, PIECE_BYTES / 4),
             nullptr));
-        if (!piece || piece->type != type) {
+        if (!piece || piece->type != type || bytes.size() > MAX_TEXT_BYTES) {
             return outcome(Outcome::Refused);  // taken away or changed under the read
         }
         const int length = xcb_get_property_value_length(piece.get());
@@ -288,17 +347,18 @@ ClipboardRead X11ClipboardReader::readProperty(xcb_atom_t type, std::size_t size
             break;
         }
         offset += static_cast<std::uint32_t>(length);
+        if (transfer.whileWaiting) {
+            notice(transfer.whileWaiting(), transfer);
+        }
     }
     xcb_delete_property(connection_, window_, property_);
     xcb_flush(connection_);
     return ClipboardRead{Outcome::Text, utf8FromForm(*form, std::move(bytes))};
 }
 
-ClipboardRead X11ClipboardReader::readIncrementally(std::size_t sizeHint, Transfer& transfer) {
+ClipboardRead X11ClipboardReader::readIncrementally(std::size_t announced, Transfer& transfer) {
     std::string bytes;
-    bytes.reserve(sizeHint);
     xcb_atom_t type = XCB_NONE;
-    bool typeIsText = true;
     // Deleting the INCR property asks for the first piece.
     xcb_delete_property(connection_, window_, property_);
     xcb_flush(connection_);
@@ -316,40 +376,54 @@ ClipboardRead X11ClipboardReader::readIncrementally(std::size_t sizeHint, Transf
         if (std::optional<ClipboardRead> failed = failureOf(wait, transfer)) {
             return *failed;
         }
-        // Deleting the piece once read asks for the next one.
-        const auto piece = owned(
-            xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, 1, window_, property_,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-                                   nullptr));
+        // Deleting the piece once read asks for the next one. A piece beyond what a paste takes
+        // is not fetched at all.
+        const std::size_t room = MAX_TEXT_BYTES - bytes.size();
+        const auto piece = owned(xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                             static_cast<std::uint32_t>(std::min<std::size_t>(
+                                 room / 4 + 1, std::numeric_limits<std::uint32_t>::max() / 4))),
+            nullptr));
         xcb_flush(connection_);
         if (!piece) {
             return outcome(Outcome::Refused);
         }
-        const int length = xcb_get_property_value_length(piece.get());
-        if (length == 0) {
+        const auto length = static_cast<std::size_t>(xcb_get_property_value_length(piece.get()));
+        if (length == 0 && piece->bytes_after == 0) {
             break;  // the end
         }
         if (type == XCB_NONE) {
             type = piece->type;
-            typeIsText = piece->format == 8 && textFormOf(nameOf(type)).has_value();
+            if (piece->format != 8 || !textFormOf(nameOf(type))) {
+                return outcome(Outcome::NotText);
+            }
         }
-        if (typeIsText) {
-            bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())),
-                         static_cast<std::size_t>(length));
+        if (piece->type != type || piece->format != 8) {
+            return outcome(Outcome::Refused);  // a piece of another kind is no part of this text
         }
-        // An owner that keeps sending is answering: the time allowed runs from its last piece.
-        transfer.deadline = std::max(transfer.deadline, Clock::now() + transfer.limit);
+        if (length > room || piece->bytes_after > 0) {
+            return outcome(Outcome::OutOfMemory);
+        }
+        bytes.reserve(grownCapacity(bytes.capacity(), bytes.size() + length, announced));
+        bytes.append(static_cast<const char*>(xcb_get_property_value(piece.get())), length);
+        // An owner that keeps sending is answering: a large text earns time by what arrived,
+        // unless the window is to close.
+        transfer.deadline =
+            transfer.closing
+                ? transfer.deadline
+                : transfer.began + transfer.limit +
+                      std::chrono::duration_cast<Clock::duration>(
+                          std::chrono::seconds{1} * bytes.size() / BYTES_PER_EXTRA_SECOND);
     }
-    if (!typeIsText || type == XCB_NONE) {
-        return outcome(type == XCB_NONE ? Outcome::Text : Outcome::NotText);
+    if (type == XCB_NONE) {
+        return outcome(Outcome::Text);
     }
     return ClipboardRead{Outcome::Text, utf8FromForm(*textFormOf(nameOf(type)), std::move(bytes))};
 }
 
 X11ClipboardReader::Wait X11ClipboardReader::awaitEvent(
     const std::function<bool(const xcb_generic_event_t&)>& wanted, Transfer& transfer) {
-    const int fd = xcb_get_file_descriptor(connection_);
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             const auto eventOwned = owned(event);
@@ -375,13 +449,11 @@ X11ClipboardReader::Wait X11ClipboardReader::awaitEvent(
             continue;  // the reply may have brought events with it
         }
         if (now - transfer.lastWhileWaiting >= POLL_SLICE && transfer.whileWaiting) {
-            transfer.whileWaiting();
+            notice(transfer.whileWaiting(), transfer);
             transfer.lastWhileWaiting = Clock::now();
         }
-        const auto left = std::chrono::duration_cast<milliseconds>(transfer.deadline - now);
-        pollfd readable{fd, POLLIN, 0};
-        ::poll(&readable, 1,
-               static_cast<int>(std::clamp(left, milliseconds{1}, POLL_SLICE).count()));
+        awaitReadable(connection_, std::min({transfer.deadline, now + POLL_SLICE,
+                                             transfer.lastOwnerCheck + OWNER_CHECK}));
     }
 }
 

@@ -1,5 +1,10 @@
 #include "window/qt/xcb_connection.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
@@ -54,12 +59,43 @@ std::optional<OwnConnection> connectWithWindow() {
         xcb_disconnect(connection);
         return std::nullopt;
     }
+    return OwnConnection{connection, newPropertyWindow(connection, root), root};
+}
+
+xcb_window_t newPropertyWindow(xcb_connection_t* connection, xcb_window_t root) {
     const xcb_window_t window = xcb_generate_id(connection);
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                       &events);
-    return OwnConnection{connection, window};
+    return window;
+}
+
+Readable awaitReadable(xcb_connection_t* connection,
+                       std::optional<std::chrono::steady_clock::time_point> deadline, int extraFd) {
+    using std::chrono::milliseconds;
+    std::array<pollfd, 2> fds{pollfd{xcb_get_file_descriptor(connection), POLLIN, 0},
+                              pollfd{extraFd, POLLIN, 0}};
+    const nfds_t count = extraFd >= 0 ? 2 : 1;
+    for (;;) {
+        int timeout = -1;
+        if (deadline) {
+            const auto left =
+                std::chrono::ceil<milliseconds>(*deadline - std::chrono::steady_clock::now());
+            if (left <= milliseconds{0}) {
+                return Readable::TimedOut;
+            }
+            timeout = static_cast<int>(std::min<milliseconds::rep>(left.count(), 60'000));
+        }
+        const int ready = ::poll(fds.data(), count, timeout);
+        if (ready > 0) {
+            // A connection that broke counts as readable: the caller finds the error there.
+            return (fds[1].revents != 0 && count == 2) ? Readable::Extra : Readable::Connection;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return Readable::Connection;
+        }
+    }
 }
 
 }  // namespace harumo::qt

@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <chrono>
 #include <concepts>
 #include <cstdlib>
 #include <memory>
@@ -49,8 +50,20 @@ xcb_window_t rootOf(xcb_connection_t* connection, int screen);
 struct OwnConnection {
     xcb_connection_t* connection;
     xcb_window_t window;
+    xcb_window_t root;
 };
 // Nothing where there is no X display to connect to.
 std::optional<OwnConnection> connectWithWindow();
+
+// Another such window: one no other program has heard of yet, so nothing that another program
+// sends to or writes on an earlier window reaches it.
+xcb_window_t newPropertyWindow(xcb_connection_t* connection, xcb_window_t root);
+
+// Waits until the connection has something to read, or extraFd does (when not -1), or the
+// deadline passes. No wait on another program may go on for ever: each names its deadline.
+enum class Readable { Connection, Extra, TimedOut };
+Readable awaitReadable(xcb_connection_t* connection,
+                       std::optional<std::chrono::steady_clock::time_point> deadline,
+                       int extraFd = -1);
 
 }  // namespace harumo::qt
