@@ -66,5 +66,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "\uFFFD\uFFFDx"}),
     [](const auto& testCase) { return std::string{testCase.param.name}; });
 
+// STRING goes out a piece at a time: whatever the size of the pieces, they add up to the whole
+// text's Latin-1, no character is cut between two, and the size announced beforehand is exact.
+TEST(X11TextForms, Latin1PiecesAddUpToTheWholeText) {
+    const std::string utf8 = "naïve ハルモ 😀\xff\xc3 é";
+    const std::string latin1 = "na\xefve ??? ??? \xe9";
+    EXPECT_EQ(latin1Length(utf8), latin1.size());
+    for (const std::size_t pieceBytes :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1000}}) {
+        std::string joined;
+        std::size_t from = 0;
+        for (std::string piece; !(piece = latin1Piece(utf8, from, pieceBytes)).empty();) {
+            EXPECT_LE(piece.size(), pieceBytes);
+            joined += piece;
+        }
+        EXPECT_EQ(joined, latin1) << "pieces of " << pieceBytes;
+        EXPECT_EQ(from, utf8.size());
+    }
+}
+
 }  // namespace
 }  // namespace harumo::qt

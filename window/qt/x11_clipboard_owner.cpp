@@ -1,14 +1,18 @@
 #include "window/qt/x11_clipboard_owner.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <utility>
+
+#include "window/qt/x11_text_forms.h"
 
 namespace harumo::qt {
 
@@ -25,30 +29,14 @@ constexpr std::chrono::seconds TRANSFER_ABANDONED{30};
 constexpr std::chrono::milliseconds MANAGER_WAIT{3000};
 // How long a copy waits for the worker to have taken the clipboard: one round trip, normally.
 constexpr std::chrono::milliseconds TAKE_WAIT{3000};
-// How often an idle worker looks for abandoned transfers.
-constexpr int IDLE_POLL_MS = 1000;
+// How long taking the clipboard waits for the server to tell its time.
+constexpr std::chrono::milliseconds TIME_WAIT{2000};
+// Transfers served at once; a new one beyond ends the one that has waited longest for its
+// requestor. Each holds the text it began with, so many abandoned ones would keep old texts.
+constexpr std::size_t MAX_TRANSFERS = 16;
 
-// STRING is Latin-1: what it cannot hold becomes "?".
-std::string latin1Of(const std::string& utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = 1;
-        char32_t c = lead;
-        if (lead >= 0xC0 && lead < 0xE0 && i + 1 < utf8.size()) {
-            length = 2;
-            c = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-        } else if (lead >= 0xE0) {
-            length = lead >= 0xF0 ? 4 : 3;
-            c = U'?';
-        } else if (lead >= 0x80) {
-            c = U'?';
-        }
-        out += c < 0x100 ? static_cast<char>(c) : '?';
-        i += length;
-    }
-    return out;
+void reportFailure(const std::exception& failure) {
+    std::fprintf(stderr, "harumo: a request for the clipboard failed: %s\n", failure.what());
 }
 
 }  // namespace
@@ -78,6 +66,8 @@ X11ClipboardOwner::X11ClipboardOwner(OwnConnection own, int wakeRead, int wakeWr
       wakeRead_{wakeRead},
       wakeWrite_{wakeWrite} {
     worker_ = std::thread{[this] { run(); }};
+    // Named, so that a look at the program's threads tells this one apart.
+    ::pthread_setname_np(worker_.native_handle(), "harumo-clip");
 }
 
 X11ClipboardOwner::~X11ClipboardOwner() {
@@ -96,24 +86,32 @@ X11ClipboardOwner::~X11ClipboardOwner() {
     xcb_disconnect(connection_);
 }
 
-xcb_timestamp_t X11ClipboardOwner::serverTime() {
+std::optional<xcb_timestamp_t> X11ClipboardOwner::serverTime() {
     // A zero-length change to a property of its own window tells the server's clock; requests
-    // that arrive meanwhile are kept for the event loop.
-    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, window_, atoms_.timeProperty,
+    // that arrive meanwhile are kept for the event loop. Replacing, unlike appending, cannot be
+    // refused for what another program may have written there.
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, atoms_.timeProperty,
                         XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(connection_);
-    while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
-        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
-            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (notify->window == window_ && notify->atom == atoms_.timeProperty) {
-                const xcb_timestamp_t time = notify->time;
-                std::free(event);
-                return time;
+    const Clock::time_point deadline = Clock::now() + TIME_WAIT;
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (notify->window == window_ && notify->atom == atoms_.timeProperty &&
+                    notify->state == XCB_PROPERTY_NEW_VALUE) {
+                    const xcb_timestamp_t time = notify->time;
+                    std::free(event);
+                    return time;
+                }
             }
+            pending_.push_back(event);
         }
-        pending_.push_back(event);
+        if (xcb_connection_has_error(connection_) != 0 ||
+            awaitReadable(connection_, deadline) == Readable::TimedOut) {
+            return std::nullopt;
+        }
     }
-    return XCB_CURRENT_TIME;
 }
 
 Result X11ClipboardOwner::own(Text text) {
@@ -134,61 +132,87 @@ X11ClipboardOwner::Text X11ClipboardOwner::ownText() const {
 }
 
 void X11ClipboardOwner::run() {
-    const int fd = xcb_get_file_descriptor(connection_);
     for (;;) {
-        std::optional<Text> asked;
-        bool stopping = false;
-        {
-            const std::lock_guard lock{mutex_};
-            asked = std::exchange(asked_, std::nullopt);
-            stopping = stopping_;
-        }
-        if (asked) {
-            Result taken = take(std::move(*asked));
-            {
-                const std::lock_guard lock{mutex_};
-                taken_ = std::move(taken);
-                shown_ = text_;
+        try {
+            if (!serveOnce()) {
+                return;
             }
-            answered_.notify_all();
-        }
-        const bool connected = xcb_connection_has_error(connection_) == 0;
-        if (stopping) {
-            if (text_ && connected) {
-                handOverToManager();
-            }
-            return;
-        }
-        if (connected) {
-            onReadable();
-        } else {
-            text_.reset();
-        }
-        {
-            const std::lock_guard lock{mutex_};
-            shown_ = text_;  // another program may have taken the clipboard
-        }
-        std::array<pollfd, 2> readable{pollfd{wakeRead_, POLLIN, 0}, pollfd{fd, POLLIN, 0}};
-        ::poll(readable.data(), connected ? 2 : 1, IDLE_POLL_MS);
-        std::array<char, 64> drained{};
-        while (::read(wakeRead_, drained.data(), drained.size()) > 0) {
+        } catch (const std::exception& failure) {
+            // What failed belongs to the transfers under way, which end here; the clipboard is
+            // still served, and the program goes on.
+            transfers_.clear();
+            reportFailure(failure);
         }
     }
+}
+
+bool X11ClipboardOwner::serveOnce() {
+    std::optional<Text> asked;
+    bool stopping = false;
+    {
+        const std::lock_guard lock{mutex_};
+        asked = std::exchange(asked_, std::nullopt);
+        stopping = stopping_;
+    }
+    if (asked) {
+        Result taken = take(std::move(*asked));
+        {
+            const std::lock_guard lock{mutex_};
+            taken_ = std::move(taken);
+            shown_ = text_;
+        }
+        answered_.notify_all();
+    }
+    const bool connected = xcb_connection_has_error(connection_) == 0;
+    if (stopping) {
+        if (text_ && connected) {
+            handOverToManager();
+        }
+        return false;
+    }
+    if (connected) {
+        onReadable();
+    } else {
+        text_.reset();
+    }
+    {
+        const std::lock_guard lock{mutex_};
+        shown_ = text_;  // another program may have taken the clipboard
+    }
+    // Asleep until a request, a copy or the end, or until a transfer may have been abandoned.
+    // A lost connection reads as no descriptor, which the wait leaves out.
+    awaitReadable(connection_, connected ? nextAbandonment() : std::nullopt, wakeRead_);
+    std::array<char, 64> drained{};
+    while (::read(wakeRead_, drained.data(), drained.size()) > 0) {
+    }
+    return true;
+}
+
+std::optional<X11ClipboardOwner::Clock::time_point> X11ClipboardOwner::nextAbandonment() const {
+    std::optional<Clock::time_point> next;
+    for (const Transfer& transfer : transfers_) {
+        const Clock::time_point at = transfer.lastActivity + TRANSFER_ABANDONED;
+        next = next ? std::min(*next, at) : at;
+    }
+    return next;
 }
 
 Result X11ClipboardOwner::take(Text text) {
     if (xcb_connection_has_error(connection_) != 0) {
         return Result::failure("the connection to the X server is lost");
     }
-    const xcb_timestamp_t time = serverTime();
-    xcb_set_selection_owner(connection_, window_, atoms_.clipboard, time);
+    const std::optional<xcb_timestamp_t> time = serverTime();
+    if (!time) {
+        return Result::failure("the X server did not answer");
+    }
+    xcb_set_selection_owner(connection_, window_, atoms_.clipboard, *time);
     const auto owner = owned(xcb_get_selection_owner_reply(
         connection_, xcb_get_selection_owner(connection_, atoms_.clipboard), nullptr));
     if (!owner || owner->owner != window_) {
         return Result::failure("another program kept the clipboard");
     }
     text_ = std::move(text);
-    ownedSince_ = time;
+    ownedSince_ = *time;
     return Result::success();
 }
 
@@ -230,9 +254,14 @@ void X11ClipboardOwner::handle(const xcb_generic_event_t& event) {
 void X11ClipboardOwner::answer(const xcb_selection_request_event_t& request) {
     // A requestor of old names no property: the target is the property then.
     const xcb_atom_t property = request.property != XCB_NONE ? request.property : request.target;
-    const bool served = request.selection == atoms_.clipboard && text_ &&
-                        (request.time == XCB_CURRENT_TIME || request.time >= ownedSince_) &&
-                        serve(request, property);
+    bool served = false;
+    try {
+        served = request.selection == atoms_.clipboard && text_ &&
+                 (request.time == XCB_CURRENT_TIME || request.time >= ownedSince_) &&
+                 serve(request, property);
+    } catch (const std::exception& failure) {
+        reportFailure(failure);  // the requestor hears a refusal, not nothing
+    }
     xcb_selection_notify_event_t notify{};
     notify.response_type = XCB_SELECTION_NOTIFY;
     notify.time = request.time;
@@ -260,32 +289,55 @@ bool X11ClipboardOwner::serve(const xcb_selection_request_event_t& request, xcb_
                             XCB_ATOM_INTEGER, 32, 1, &ownedSince_);
         return true;
     }
-    Transfer transfer{request.requestor, property, target, text_, 0, Clock::now()};
+    Transfer transfer{request.requestor, property, target, Form::Utf8, text_, 0, Clock::now()};
+    std::size_t size = text_->size();
     if (target == atoms_.utf8String || target == atoms_.text) {
         transfer.type = atoms_.utf8String;
     } else if (target == XCB_ATOM_STRING) {
-        transfer.bytes = std::make_shared<const std::string>(latin1Of(*text_));
+        transfer.form = Form::Latin1;
+        size = latin1LengthOf(text_);
     } else if (target != atoms_.mimeUtf8 && target != atoms_.mimePlain) {
         return false;  // MULTIPLE and everything that is not text
     }
-    if (transfer.bytes->size() <= pieceBytes_) {
+    if (size <= pieceBytes_) {
+        std::size_t from = 0;
+        const std::string latin1 =
+            transfer.form == Form::Latin1 ? latin1Piece(*text_, from, size) : std::string{};
+        const std::string_view bytes = transfer.form == Form::Latin1 ? latin1 : *text_;
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                            transfer.type, 8, static_cast<std::uint32_t>(transfer.bytes->size()),
-                            transfer.bytes->data());
+                            transfer.type, 8, static_cast<std::uint32_t>(bytes.size()),
+                            bytes.data());
         return true;
     }
     // In pieces: each is asked for by the requestor deleting the one before.
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_, request.requestor, XCB_CW_EVENT_MASK, &events);
-    const auto size =
-        static_cast<std::uint32_t>(std::min<std::size_t>(transfer.bytes->size(), UINT32_MAX));
+    const auto announced = static_cast<std::uint32_t>(std::min<std::size_t>(size, UINT32_MAX));
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, request.requestor, property,
-                        atoms_.incr, 32, 1, &size);
-    std::erase_if(transfers_, [&](const Transfer& t) {
-        return t.requestor == request.requestor && t.property == property;
-    });
-    transfers_.push_back(std::move(transfer));
+                        atoms_.incr, 32, 1, &announced);
+    startTransfer(std::move(transfer));
     return true;
+}
+
+std::size_t X11ClipboardOwner::latin1LengthOf(const Text& text) {
+    if (latin1Counted_.lock() != text) {
+        latin1Length_ = latin1Length(*text);
+        latin1Counted_ = text;
+    }
+    return latin1Length_;
+}
+
+void X11ClipboardOwner::startTransfer(Transfer transfer) {
+    std::erase_if(transfers_, [&](const Transfer& t) {
+        return t.requestor == transfer.requestor && t.property == transfer.property;
+    });
+    if (transfers_.size() >= MAX_TRANSFERS) {
+        transfers_.erase(std::min_element(transfers_.begin(), transfers_.end(),
+                                          [](const Transfer& one, const Transfer& other) {
+                                              return one.lastActivity < other.lastActivity;
+                                          }));
+    }
+    transfers_.push_back(std::move(transfer));
 }
 
 void X11ClipboardOwner::continueTransfer(const xcb_property_notify_event_t& notify) {
@@ -298,15 +350,24 @@ void X11ClipboardOwner::continueTransfer(const xcb_property_notify_event_t& noti
     if (found == transfers_.end()) {
         return;
     }
-    const std::size_t left = found->bytes->size() - found->sent;
-    const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(left, pieceBytes_));
-    // Straight from the slot's bytes; a piece of none says the text is complete.
+    // Straight from the slot's bytes, or converted a piece at a time; a piece of none says the
+    // text is complete.
+    std::string latin1;
+    std::string_view piece;
+    if (found->form == Form::Latin1) {
+        latin1 = latin1Piece(*found->bytes, found->sent, pieceBytes_);
+        piece = latin1;
+    } else {
+        const std::size_t left = found->bytes->size() - found->sent;
+        piece = std::string_view{*found->bytes}.substr(found->sent,
+                                                       std::min<std::size_t>(left, pieceBytes_));
+        found->sent += piece.size();
+    }
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, found->requestor, found->property,
-                        found->type, 8, piece, found->bytes->data() + found->sent);
+                        found->type, 8, static_cast<std::uint32_t>(piece.size()), piece.data());
     xcb_flush(connection_);
-    found->sent += piece;
     found->lastActivity = Clock::now();
-    if (piece == 0) {
+    if (piece.empty()) {
         const xcb_window_t requestor = found->requestor;
         transfers_.erase(found);
         if (std::none_of(transfers_.begin(), transfers_.end(),
@@ -329,7 +390,6 @@ void X11ClipboardOwner::handOverToManager() {
                           ownedSince_);
     xcb_flush(connection_);
     const Clock::time_point deadline = Clock::now() + MANAGER_WAIT;
-    const int fd = xcb_get_file_descriptor(connection_);
     while (Clock::now() < deadline && xcb_connection_has_error(connection_) == 0) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             const bool done =
@@ -344,8 +404,7 @@ void X11ClipboardOwner::handOverToManager() {
                 return;
             }
         }
-        pollfd readable{fd, POLLIN, 0};
-        ::poll(&readable, 1, 50);
+        awaitReadable(connection_, deadline);
     }
 }
 

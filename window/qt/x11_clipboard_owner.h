@@ -41,12 +41,14 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    enum class Form { Utf8, Latin1 };
     struct Transfer {
         xcb_window_t requestor;
         xcb_atom_t property;
         xcb_atom_t type;
-        Text bytes;
-        std::size_t sent;
+        Form form;
+        Text bytes;        // the slot's own UTF-8, whatever form goes out
+        std::size_t sent;  // of bytes, converted or not
         Clock::time_point lastActivity;
     };
 
@@ -59,15 +61,18 @@ private:
     X11ClipboardOwner(OwnConnection own, int wakeRead, int wakeWrite);
 
     void run();
+    bool serveOnce();  // false once stopped
+    std::optional<Clock::time_point> nextAbandonment() const;
     Result take(Text text);
     void onReadable();
     void handle(const xcb_generic_event_t& event);
     void answer(const xcb_selection_request_event_t& request);
     bool serve(const xcb_selection_request_event_t& request, xcb_atom_t property);
-    void sendNextPiece(Transfer& transfer);
+    std::size_t latin1LengthOf(const Text& text);
+    void startTransfer(Transfer transfer);
     void continueTransfer(const xcb_property_notify_event_t& notify);
     void handOverToManager();
-    xcb_timestamp_t serverTime();
+    std::optional<xcb_timestamp_t> serverTime();
 
     xcb_connection_t* connection_;
     xcb_window_t window_;
@@ -78,6 +83,9 @@ private:
     xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;
     std::vector<Transfer> transfers_;
     std::vector<xcb_generic_event_t*> pending_;  // arrived while a reply was awaited
+    // The Latin-1 size of the last text asked for as STRING, counted once for all requests.
+    std::weak_ptr<const std::string> latin1Counted_;
+    std::size_t latin1Length_ = 0;
 
     // Between the window's thread and the worker, under mutex_.
     mutable std::mutex mutex_;

@@ -384,4 +384,23 @@ std::string utf8FromForm(TextForm form, std::string bytes) {
     return {};
 }
 
+std::string latin1Piece(std::string_view utf8, std::size_t& from, std::size_t maxBytes) {
+    std::string out;
+    out.reserve(std::min(maxBytes, utf8.size() - std::min(from, utf8.size())));
+    while (from < utf8.size() && out.size() < maxBytes) {
+        const CodePoint c = codePointAt(utf8, from);
+        out += c.valid && c.value < 0x100 ? static_cast<char>(c.value) : '?';
+        from += c.length;
+    }
+    return out;
+}
+
+std::size_t latin1Length(std::string_view utf8) {
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++length) {
+        pos += std::max<std::size_t>(validSequenceLength(utf8, pos), 1);
+    }
+    return length;
+}
+
 }  // namespace harumo::qt

@@ -30,4 +30,12 @@ std::vector<std::size_t> textTargetsByPreference(const std::vector<std::string>&
 // through without being copied, so a large text costs its bytes once.
 std::string utf8FromForm(TextForm form, std::string bytes);
 
+// The other way, for STRING: UTF-8 text as Latin-1, a piece at a time, so that a large text is
+// never held twice. Converts from the byte at `from` at most maxBytes (one per character; what
+// Latin-1 cannot hold, and any byte that is no UTF-8, becomes "?"), and moves `from` past what it
+// took; a piece never ends inside a character.
+std::string latin1Piece(std::string_view utf8, std::size_t& from, std::size_t maxBytes);
+// The bytes of the whole text as Latin-1.
+std::size_t latin1Length(std::string_view utf8);
+
 }  // namespace harumo::qt
