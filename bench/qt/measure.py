@@ -9,7 +9,8 @@
 - idle CPU and wake-ups: processor time and voluntary context switches of every thread over a
   few seconds of a shown, untouched window;
 - 50 MB through the clipboard: a paste into a slot and a copy out of it, against xclip handing
-  the same bytes to xclip, and the paste's peak memory against the text;
+  the same bytes to xclip, and the peak memory against the text after the paste and once the
+  copy has been read;
 - a second start on the same slot file: from its start until it has handed over to the running
   program and ended, against the labelled bare window's start until its finished picture;
 - a large board (20 slots of 10 MB): the start against an empty start plus a plain read of the
@@ -325,7 +326,7 @@ def measure_second_start(desktop, screen, program, rounds):
 
 def measure_clipboard(desktop, screen, program, text):
     baseline = [xclip_round(desktop, text) for _ in range(CLIPBOARD_RUNS)]
-    pastes, copies, peaks = [], [], []
+    pastes, copies, peaks, served_peaks = [], [], [], []
     for _ in range(CLIPBOARD_RUNS):
         process, window, _, _ = program.timed_start(desktop, screen)
         left, top, _, _ = desktop.geometry(window)
@@ -350,9 +351,10 @@ def measure_clipboard(desktop, screen, program, text):
         began = time.monotonic()
         data = desktop.clipboard_get(timeout=120)
         copies.append(time.monotonic() - began)
+        served_peaks.append((status_kib(process.pid, "VmHWM") - before) * 1024 / len(text))
         assert data == text, "harumo lost bytes"
         end(process)
-    return baseline, pastes, copies, peaks
+    return baseline, pastes, copies, peaks, served_peaks
 
 
 def measure_large_board(desktop, screen, program_for, folder):
@@ -409,13 +411,16 @@ def print_start(started):
 
 
 def print_clipboard(clipboard, text):
-    baseline, pastes, copies, peaks = clipboard
+    baseline, pastes, copies, peaks, served_peaks = clipboard
     plain_row("paste 50 MB, take it back", 1000 * statistics.median(pastes),
               1000 * statistics.median(baseline), "ms", 1.3)
     plain_row("50 MB read from harumo", 1000 * statistics.median(copies),
               1000 * statistics.median(baseline), "ms", 1.3)
     print(f"{'paste peak memory / text':<34}{statistics.median(peaks):>9.2f}x"
           f"{'':>19}aim 2.0x: {'ok' if statistics.median(peaks) <= 2.0 else 'over the aim'}")
+    served = statistics.median(served_peaks)
+    print(f"{'  and once the copy is read':<34}{served:>9.2f}x"
+          f"{'':>19}aim 2.0x: {'ok' if served <= 2.0 else 'over the aim'}")
     print(f"the clipboard against xclip -o reading from xclip -i, {CLIPBOARD_RUNS} transfers of "
           f"{len(text)} bytes")
 
