@@ -26,18 +26,32 @@ ShownCaption fitCaption(std::string_view caption, int room, const MeasureText& m
         return {std::string{caption}, CaptionAlign::Center};
     }
     const std::vector<std::size_t> ends = characterEnds(caption);
-    // Captions are a label's fifteen characters: trying each length from the longest is cheap.
-    for (auto count = ends.size(); count-- > 1;) {
-        std::string_view kept = caption.substr(0, ends[count - 1]);
-        while (!kept.empty() && kept.back() == ' ') {
-            kept.remove_suffix(1);  // "ab …" says no more than "ab…" and takes more room
+    const auto kept = [&](std::size_t count) {
+        std::string_view part = caption.substr(0, ends[count - 1]);
+        while (!part.empty() && part.back() == ' ') {
+            part.remove_suffix(1);  // "ab …" says no more than "ab…" and takes more room
         }
-        std::string shown = std::string{kept} + std::string{ELLIPSIS};
-        if (!kept.empty() && measure(shown) <= room) {
-            return {std::move(shown), CaptionAlign::Center};
+        return part;
+    };
+    const auto shown = [&](std::size_t count) {
+        return std::string{kept(count)} + std::string{ELLIPSIS};
+    };
+    // A longer beginning never takes less room, so the longest that fits is found by halving:
+    // each measure lays the text out anew, which is most of what a start spends on its captions.
+    std::size_t fits = 0;            // the most characters known to fit; none yet
+    std::size_t over = ends.size();  // the fewest known not to
+    while (over - fits > 1) {
+        const std::size_t middle = fits + (over - fits) / 2;
+        if (measure(shown(middle)) <= room) {
+            fits = middle;
+        } else {
+            over = middle;
         }
     }
-    return {std::string{ELLIPSIS}, CaptionAlign::Center};
+    if (fits == 0 || kept(fits).empty()) {
+        return {std::string{ELLIPSIS}, CaptionAlign::Center};
+    }
+    return {shown(fits), CaptionAlign::Center};
 }
 
 }  // namespace harumo

@@ -38,6 +38,9 @@ TEST(CaptionFitTest, WholeWhenItFitsElseCutWithAnEllipsisAndCentredEitherWay) {
         {"the cut drops spaces before the ellipsis", "ab   cdef", 13, "ab" + e},
         {"japanese never split", "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86", 5, "\xE3\x81\x82" + e},
         {"no room even for one character", "abc", 4, e},
+        {"leading spaces are kept before a cut", "  abcdef", 13, "  abc" + e},
+        {"only spaces fit: the ellipsis alone", "    abcdef", 11, e},
+        {"the longest that fits of a long caption", "abcdefghijklmno", 23, "abcdefghij" + e},
     };
     for (const FitCase& c : cases) {
         EXPECT_EQ(fitCaption(c.caption, c.room, measure),
