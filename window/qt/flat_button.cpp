@@ -1,5 +1,6 @@
 #include "window/qt/flat_button.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QMouseEvent>
@@ -94,7 +95,24 @@ void FlatButton::drawCaption(QPainter& painter, const QRect& inside) const {
     painter.drawText(inside, flags, toQString(shown.text));
 }
 
+void FlatButton::mousePressEvent(QMouseEvent* event) {
+    pressedAt_.reset();
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+    }
+    QAbstractButton::mousePressEvent(event);
+}
+
 void FlatButton::mouseMoveEvent(QMouseEvent* event) {
+    if (dragSource_ && pressedAt_ && event->buttons().testFlag(Qt::LeftButton) &&
+        (event->position().toPoint() - *pressedAt_).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        pressedAt_.reset();
+        setDown(false);  // no click comes of this press
+        emit dragStarted();
+        event->accept();
+        return;
+    }
     QAbstractButton::mouseMoveEvent(event);
     event->accept();
     emit hovered();

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QPoint>
 #include <QString>
+#include <optional>
 
 #include "store/slot_board.h"
 
@@ -22,12 +24,16 @@ public:
     void setBackColor(Colorref color);
     // The tooltip, shown as written, and said as the description to a screen reader.
     void setTip(const QString& plain);
+    // A press that moves past the platform's drag distance starts a drag instead of a click.
+    void setDragSource(bool on) { dragSource_ = on; }
 
 signals:
     void hovered();  // every mouse move over the enabled button
+    void dragStarted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
@@ -39,6 +45,8 @@ private:
     QColor back_;
     QColor disabledText_;
     bool focusShown_ = false;  // the focus came from the keyboard
+    bool dragSource_ = false;
+    std::optional<QPoint> pressedAt_;  // where the left button went down, while it is held
 };
 
 }  // namespace harumo::qt

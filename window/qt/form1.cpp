@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDrag>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -23,9 +25,11 @@
 #include "window/qt/phrases.h"
 #include "window/qt/program_icon.h"
 #include "window/qt/qt_text.h"
+#include "window/qt/row_menu_popup.h"
 #include "window/qt/save_failure_dialog.h"
 #include "window/qt/save_problem_note.h"
 #include "window/qt/scratch_box.h"
+#include "window/qt/slot_editor_dialog.h"
 #include "window/qt/slot_row.h"
 #include "window/qt/system_clipboard.h"
 #include "window/qt/system_tray.h"
@@ -55,7 +59,7 @@ Form1::Form1(SlotFile file)
     : QWidget{nullptr, FORM1_FLAGS},
       previewPhrases_{Phrases::preview()},
       namePhrases_{Phrases::names()},
-      mainWindow_{*this, std::move(file)} {
+      mainWindow_{*this, std::move(file), RowRoles{*this, *this, *this, *this}} {
     createForm();
     createRows();
     createCommand2();
@@ -116,8 +120,11 @@ void Form1::createSaveTimer() {
 }
 
 void Form1::createKeyboardFocus() {
-    keyboard_ =
-        new KeyboardFocus{mainWindow_.board(), [this] { mainWindow_.onTrayButtonClick(); }, this};
+    keyboard_ = new KeyboardFocus{mainWindow_.board(), [this] { mainWindow_.onTrayButtonClick(); },
+                                  [this](SlotIndex n, KeyAction action) {
+                                      static_cast<void>(mainWindow_.rows().onRowKey(n, action));
+                                  },
+                                  this};
     keyboard_->addButton(*command2_, {FocusKind::Command2, 0});
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         SlotRow& row = *rows_[static_cast<std::size_t>(n)];
@@ -153,9 +160,19 @@ void Form1::connectRow(SlotIndex n) {
             [this] { mainWindow_.onButtonHover(ButtonKind::Paste); });
 }
 
+void Form1::connectRowEditing(SlotIndex n) {
+    SlotRow& row = *rows_[static_cast<std::size_t>(n)];
+    connect(&row, &SlotRow::menuRequested, this,
+            [this, n] { mainWindow_.rows().onRowMenuRequest(n, MenuPlace::Pointer); });
+    connect(&row.command1(), &FlatButton::dragStarted, this,
+            [this, n] { mainWindow_.rows().onDragStart(n); });
+    row.installEventFilter(this);
+}
+
 void Form1::connectControls() {
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         connectRow(n);
+        connectRowEditing(n);
     }
     connect(command2_, &FlatButton::clicked, this, [this] { mainWindow_.onTrayButtonClick(); });
     connect(command2_, &FlatButton::hovered, this,
@@ -273,6 +290,11 @@ bool Form1::focusNextPrevChild(bool next) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        if (watched == rows_[static_cast<std::size_t>(n)]) {
+            return onRowDragEvent(n, *event) || QWidget::eventFilter(watched, event);
+        }
+    }
     // The scratch box's own area until its editor is made, the editor's afterwards.
     const bool inScratchBox = watched == text2_->viewport() ||
                               (text2_->hasEditor() && watched == text2_->editor().viewport());
@@ -294,6 +316,105 @@ void Form1::askForKeyboardFocus() {
     if (QWindow* handle = windowHandle()) {
         handle->requestActivate();
     }
+}
+
+namespace {
+
+// A row of this window on its way to another: this process's id and the row.
+const QString ROW_FORMAT = QStringLiteral("application/x-harumo-row");
+
+std::optional<SlotIndex> draggedRow(const QMimeData& data) {
+    if (!data.hasFormat(ROW_FORMAT)) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> parts = data.data(ROW_FORMAT).split(' ');
+    bool pidRead = false;
+    bool rowRead = false;
+    const qint64 pid = parts.value(0).toLongLong(&pidRead);
+    const int row = parts.value(1).toInt(&rowRead);
+    if (!pidRead || !rowRead || pid != QCoreApplication::applicationPid() || row < 0 ||
+        row >= SLOT_COUNT) {
+        return std::nullopt;
+    }
+    return row;
+}
+
+}  // namespace
+
+bool Form1::onRowDragEvent(SlotIndex n, QEvent& event) {
+    switch (event.type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto& drag = static_cast<QDragMoveEvent&>(event);
+            const QMimeData& mime = *drag.mimeData();
+            const std::optional<SlotIndex> row = draggedRow(mime);
+            const bool accepted =
+                row ? mainWindow_.rows().acceptsDrop(n, DropSource::Row, *row)
+                    : mime.hasText() && mainWindow_.rows().acceptsDrop(n, DropSource::OtherProgram);
+            if (accepted && drag.possibleActions().testFlag(Qt::CopyAction)) {
+                drag.setDropAction(Qt::CopyAction);
+                drag.accept();
+            } else {
+                drag.ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto& drop = static_cast<QDropEvent&>(event);
+            const QMimeData& mime = *drop.mimeData();
+            if (const std::optional<SlotIndex> row = draggedRow(mime)) {
+                mainWindow_.rows().onRowDrop(*row, n);
+            } else if (mime.hasText()) {
+                mainWindow_.rows().onTextDrop(
+                    n, ClipboardRead{ClipboardRead::Outcome::Text, toUtf8(mime.text())});
+            } else {
+                mainWindow_.rows().onTextDrop(n, ClipboardRead{ClipboardRead::Outcome::NoText, {}});
+            }
+            drop.setDropAction(Qt::CopyAction);
+            drop.accept();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+std::optional<RowMenuChoice> Form1::runRowMenu(const RowMenu& menu, MenuPlace place) {
+    QPoint at = QCursor::pos();
+    if (place == MenuPlace::FocusedButton) {
+        const FlatButton& button = rows_[static_cast<std::size_t>(menu.row)]->command1();
+        at = button.mapToGlobal(QPoint{0, button.height()});
+    }
+    return runRowMenuPopup(menu, at, this, previewPhrases_);
+}
+
+std::optional<std::string> Form1::editSlotText(SlotIndex n, const SlotBoard::SharedText& text) {
+    // Keys brought the editor: once it closes they go on where they were.
+    const bool hadKeyboard = isActiveWindow();
+    SlotEditorDialog dialog{n, toQString(*text), this};
+    const std::optional<QString> edited = dialog.ask();
+    if (hadKeyboard) {
+        askForKeyboardFocus();
+    }
+    if (!edited) {
+        return std::nullopt;
+    }
+    return toUtf8(*edited);
+}
+
+void Form1::followRow(SlotIndex from, SlotIndex to) {
+    keyboard_->followRow(from, to);
+}
+
+void Form1::dragSlotText(SlotIndex n, SlotBoard::SharedText text) {
+    auto* mime = new QMimeData;
+    mime->setText(toQString(*text));
+    mime->setData(ROW_FORMAT, QByteArray::number(QCoreApplication::applicationPid()) + ' ' +
+                                  QByteArray::number(n));
+    auto* drag = new QDrag{&rows_[static_cast<std::size_t>(n)]->command1()};
+    drag->setMimeData(mime);
+    // A copy: the slot keeps its text whatever the other program asks for.
+    static_cast<void>(drag->exec(Qt::CopyAction, Qt::CopyAction));
 }
 
 void Form1::showRow(SlotIndex n, const RowLook& look) {

@@ -8,6 +8,7 @@
 #include "store/slot_file.h"
 #include "window/accessible_names.h"
 #include "window/main_window.h"
+#include "window/row_roles.h"
 #include "window/slot_preview.h"
 #include "window/window_ui.h"
 
@@ -27,7 +28,12 @@ class TrayHostWatch;
 
 // The program's only window. It builds the controls, forwards their events to MainWindow and
 // carries out what MainWindow asks of it; the behaviour itself lives there.
-class Form1 : public QWidget, public WindowUi {
+class Form1 : public QWidget,
+              public WindowUi,
+              private RowMenuUi,
+              private SlotEditorUi,
+              private RowFocusUi,
+              private DragDropUi {
     Q_OBJECT
 public:
     explicit Form1(SlotFile file);
@@ -91,6 +97,15 @@ private:
     void createSaveTimer();
     void createKeyboardFocus();
     void connectRow(SlotIndex n);
+    void connectRowEditing(SlotIndex n);
+    bool onRowDragEvent(SlotIndex n, QEvent& event);
+
+    // The row menu, the editor, the focus of a moved slot and drags out.
+    std::optional<RowMenuChoice> runRowMenu(const RowMenu& menu, MenuPlace place) override;
+    std::optional<std::string> editSlotText(SlotIndex n,
+                                            const SlotBoard::SharedText& text) override;
+    void followRow(SlotIndex from, SlotIndex to) override;
+    void dragSlotText(SlotIndex n, SlotBoard::SharedText text) override;
     void connectControls();
     void onWindowStateChange(const QWindowStateChangeEvent& change);
     void finish();

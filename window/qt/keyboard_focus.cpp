@@ -18,8 +18,16 @@ int keyOf(FocusTarget target) {
 
 }  // namespace
 
-KeyboardFocus::KeyboardFocus(const SlotBoard& board, std::function<void()> escape, QObject* parent)
-    : QObject{parent}, board_{board}, escape_{std::move(escape)} {
+KeyboardFocus::KeyboardFocus(const SlotBoard& board, std::function<void()> escape, RowKey rowKey,
+                             QObject* parent)
+    : QObject{parent}, board_{board}, escape_{std::move(escape)}, rowKey_{std::move(rowKey)} {
+}
+
+void KeyboardFocus::followRow(SlotIndex from, SlotIndex to) {
+    const std::optional<FocusTarget> at = focused();
+    if (at && at->row == from && at->kind != FocusKind::Command2 && at->kind != FocusKind::Text2) {
+        focus(focusAfterRepaint(board_, FocusTarget{at->kind, to}));
+    }
 }
 
 void KeyboardFocus::addButton(FlatButton& button, FocusTarget target) {
@@ -101,7 +109,8 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
         case KeyAction::MoveRowUp:
         case KeyAction::MoveRowDown:
         case KeyAction::RowMenu:
-            break;
+            rowKey_(at.row, command.action);
+            return true;
     }
     return false;
 }

@@ -23,7 +23,9 @@ class FlatButton;
 class KeyboardFocus : public QObject {
     Q_OBJECT
 public:
-    KeyboardFocus(const SlotBoard& board, std::function<void()> escape, QObject* parent);
+    using RowKey = std::function<void(SlotIndex row, KeyAction action)>;
+    KeyboardFocus(const SlotBoard& board, std::function<void()> escape, RowKey rowKey,
+                  QObject* parent);
 
     void addButton(FlatButton& button, FocusTarget target);
     // The scratch box's place holder, then the editor that takes its place (again: harmless).
@@ -35,6 +37,8 @@ public:
     void moveFocus(WalkKey key);
     // A control that can no longer take the focus (a P whose row was locked) hands it on.
     void keepFocusReachable();
+    // The focus on a button of row from goes to the same button of row to.
+    void followRow(SlotIndex from, SlotIndex to);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +49,7 @@ private:
 
     const SlotBoard& board_;
     std::function<void()> escape_;
+    RowKey rowKey_;
     QHash<const QObject*, FocusTarget> targets_;
     QHash<int, QWidget*> widgets_;  // by key(FocusTarget)
     QWidget* text2_ = nullptr;

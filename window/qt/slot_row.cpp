@@ -1,5 +1,6 @@
 #include "window/qt/slot_row.h"
 
+#include <QContextMenuEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -26,6 +27,8 @@ SlotRow::SlotRow(SlotIndex n, QWidget* parent)
     comP_->setText(toQString(PASTE_CAPTION));
     comC_->setTip(Phrases::tip(ButtonKind::Lock));
     comP_->setTip(Phrases::tip(ButtonKind::Paste));
+    command1_->setDragSource(true);
+    setAcceptDrops(true);  // text from other programs, and the window's own rows
 }
 
 void SlotRow::show(const RowLook& look, const RowNames& names, const QString& preview) {
@@ -40,6 +43,11 @@ void SlotRow::show(const RowLook& look, const RowNames& names, const QString& pr
     command1_->setAccessibleName(toQString(names.copy));
     comP_->setAccessibleName(toQString(names.paste));
     command1_->setTip(preview);
+}
+
+void SlotRow::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    emit menuRequested();
 }
 
 void SlotRow::paintEvent(QPaintEvent* event) {

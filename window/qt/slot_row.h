@@ -22,8 +22,12 @@ public:
     FlatButton& command1() { return *command1_; }
     FlatButton& comP() { return *comP_; }
 
+signals:
+    void menuRequested();  // a right click on any of its buttons, the disabled P's too
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     FlatButton* comC_;

@@ -289,4 +289,115 @@ Reason: %2</source>
         <translation>すべてのファイル (*)</translation>
     </message>
 </context>
+<context>
+    <name>RowPhrases</name>
+    <message>
+        <source>&amp;Edit…</source>
+        <translation>編集(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>クリア(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Move u&amp;p</source>
+        <translation>上へ移動(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Move &amp;down</source>
+        <translation>下へ移動(&amp;D)</translation>
+    </message>
+    <message>
+        <source>U&amp;nlock</source>
+        <translation>ロック解除(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Lock: red</source>
+        <translation>ロック: 赤(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Lock: &amp;green</source>
+        <translation>ロック: 緑(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Forget earlier texts</source>
+        <translation>以前のテキストを消去(&amp;F)</translation>
+    </message>
+    <message>
+        <source>paste into slot %1</source>
+        <translation>スロット %1 への貼り付け</translation>
+    </message>
+    <message>
+        <source>edit of slot %1</source>
+        <translation>スロット %1 の編集</translation>
+    </message>
+    <message>
+        <source>clearing of slot %1</source>
+        <translation>スロット %1 のクリア</translation>
+    </message>
+    <message>
+        <source>drop onto slot %1</source>
+        <translation>スロット %1 へのドロップ</translation>
+    </message>
+    <message>
+        <source>move of slot %1</source>
+        <translation>スロット %1 の移動</translation>
+    </message>
+    <message>
+        <source>lock of slot %1</source>
+        <translation>スロット %1 のロックの変更</translation>
+    </message>
+    <message>
+        <source>bringing back into slot %1</source>
+        <translation>スロット %1 への呼び戻し</translation>
+    </message>
+    <message>
+        <source>change from another program</source>
+        <translation>別のプログラムからの変更</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>元に戻す(&amp;U): %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>やり直す(&amp;R): %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Earlier &amp;texts</source>
+        <translation>以前のテキスト(&amp;T)</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(なし)</translation>
+    </message>
+    <message>
+        <source>Slot %1</source>
+        <translation>スロット %1</translation>
+    </message>
+    <message>
+        <source>Edit slot %1</source>
+        <translation>スロット %1 を編集</translation>
+    </message>
+    <message>
+        <source>Text of slot %1</source>
+        <translation>スロット %1 のテキスト</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
 </TS>
