@@ -127,13 +127,13 @@ void IniReader::line(std::string_view content, std::string_view /*lineBreak*/) {
     const std::size_t s = *current_;
     if (const auto k = keyNamed(sections_[s], found_[s], parsed.name)) {
         found_[s][*k] = true;
-        onValue_(s, *k, IniValue{unquoted(content.substr(parsed.valueBegin))});
+        onValue_(s, *k, IniValue{unquoted(content.substr(parsed.valueBegin)), parsed.valueBegin});
     }
 }
 
-IniWriter::IniWriter(std::span<const IniSection> sections, ValueOf valueOf, Emit emit)
+IniWriter::IniWriter(std::span<const IniSection> sections, PutValue putValue, Emit emit)
     : sections_{sections},
-      valueOf_{std::move(valueOf)},
+      putValue_{std::move(putValue)},
       emit_{std::move(emit)},
       seen_(sections.size(), false),
       written_{noneMet(sections)} {
@@ -156,16 +156,26 @@ void IniWriter::putFilled(std::string_view content, std::string_view lineBreak) 
     put(held_);
     held_.clear();
     put(content);
+    endLine(lineBreak);
+}
+
+void IniWriter::endLine(std::string_view lineBreak) {
     const std::size_t first = firstBreakLength(lineBreak);
     put(lineBreak.substr(0, first));
     held_.assign(lineBreak.substr(first));
     lastFilledEnded_ = first > 0;
 }
 
+// A value holds no line break, so whatever its last byte, it is not one.
+void IniWriter::putValue(std::size_t section, std::size_t key) {
+    putValue_(section, key);
+    lastByte_ = '=';
+}
+
 void IniWriter::putKey(std::size_t section, std::size_t key) {
     put(sections_[section].keys[key]);
     put("=");
-    put(valueOf_(section, key));
+    putValue(section, key);
     put(lineBreak());
 }
 
@@ -195,11 +205,24 @@ void IniWriter::line(std::string_view content, std::string_view lineBreak) {
             put(held_);
             held_.clear();
             put(content.substr(0, parsed.valueBegin));
-            putFilled(valueOf_(s, *k), lineBreak);
+            putValue(s, *k);
+            endLine(lineBreak);
             return;
         }
     }
     putFilled(content, lineBreak);
+}
+
+// Only a key line's name can be told from its start; a value that may still go on with blanks
+// would move where the value begins.
+std::size_t IniWriter::needed(std::string_view start) {
+    const ParsedLine parsed = parseLine(start);
+    if (!current_ || parsed.kind != LineKind::Key || parsed.valueBegin == start.size())
+        return std::string_view::npos;
+    const std::size_t s = *current_;
+    if (!keyNamed(sections_[s], written_[s], parsed.name))
+        return std::string_view::npos;
+    return parsed.valueBegin;
 }
 
 void IniWriter::closeSection() {

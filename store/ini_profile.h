@@ -32,6 +32,7 @@ struct IniSection {
 
 struct IniValue {
     std::string_view value;
+    std::size_t begin = 0;  // where in its line the value (quotes included) starts
 };
 
 // Hands on the value of each key of sections that the lines hold.
@@ -50,28 +51,32 @@ private:
     std::optional<std::size_t> current_;
 };
 
-// The lines again, with each key of sections set to the value valueOf gives it (it must hold no
-// CR or LF, and last until the next call). An existing key keeps its spelling and its line and has
-// its value replaced; missing keys follow the last non-blank line of their section, in the order
-// given; a missing section goes at the end of the file, in the order given. New lines end as the
-// file's first line does (CR LF in a file without a line break).
+// The lines again, through emit, with each key of sections set to the value that putValue puts
+// where emit's bytes go, in its turn between them (it must put no CR or LF): a large value is
+// written straight to its place. An existing key keeps its spelling and its line and has its value
+// replaced; missing keys follow the last non-blank line of their section, in the order given; a
+// missing section goes at the end of the file, in the order given. New lines end as the file's
+// first line does (CR LF in a file without a line break).
 class IniWriter : public LineSink {
 public:
-    using ValueOf = std::function<std::string_view(std::size_t section, std::size_t key)>;
+    using PutValue = std::function<void(std::size_t section, std::size_t key)>;
     using Emit = std::function<void(std::string_view bytes)>;
-    IniWriter(std::span<const IniSection> sections, ValueOf valueOf, Emit emit);
+    IniWriter(std::span<const IniSection> sections, PutValue putValue, Emit emit);
     void line(std::string_view content, std::string_view lineBreak) override;
+    std::size_t needed(std::string_view start) override;  // not the old value of a key it sets
     void finish();  // after the last line
 
 private:
     void put(std::string_view bytes);
     void putFilled(std::string_view content, std::string_view lineBreak);
+    void putValue(std::size_t section, std::size_t key);
+    void endLine(std::string_view lineBreak);
     void putKey(std::size_t section, std::size_t key);
     void closeSection();
     std::string_view lineBreak() const;
 
     std::span<const IniSection> sections_;
-    ValueOf valueOf_;
+    PutValue putValue_;
     Emit emit_;
     std::vector<bool> seen_;
     std::vector<std::vector<bool>> written_;

@@ -13,6 +13,8 @@ namespace {
 // grows past that only for a longer line.
 constexpr std::size_t FIRST_BYTES = std::size_t{1} << 16;
 constexpr std::size_t READ_BYTES = std::size_t{1} << 22;
+// A line this long is one the sink may not need whole: a value about to be replaced.
+constexpr std::size_t LONG_LINE_BYTES = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -56,19 +58,41 @@ void LineSplitter::append(std::string_view bytes) {
 
 void LineSplitter::finish() {
     cutLines(true);
-    if (begin_ < end_)
+    if (begin_ < end_ || dropping_)
         sink_->line({buffer_.get() + begin_, end_ - begin_}, {});
     begin_ = scan_ = end_ = 0;
+    asked_ = dropping_ = false;
+}
+
+void LineSplitter::askWhatIsNeeded() {
+    asked_ = true;
+    const std::size_t has = end_ - begin_;
+    const std::size_t needed = sink_->needed({buffer_.get() + begin_, has});
+    if (needed < has) {
+        end_ = scan_ = begin_ + needed;
+        dropping_ = true;
+    }
 }
 
 // A line is handed on once the run of breaks after it is over, which the next byte, or the end,
 // shows.
 void LineSplitter::cutLines(bool atEnd) {
-    const std::string_view text{buffer_.get(), end_};
     while (scan_ < end_) {
+        const std::string_view text{buffer_.get(), end_};
         const std::size_t at = findLineBreak(text, scan_);
+        if (dropping_) {
+            // What came after the part the sink needs, up to the break, goes.
+            std::memmove(buffer_.get() + scan_, buffer_.get() + at, end_ - at);
+            end_ -= at - scan_;
+            if (scan_ == end_)
+                return;
+            dropping_ = false;
+            continue;
+        }
         if (at == end_) {
             scan_ = end_;
+            if (!asked_ && end_ - begin_ >= LONG_LINE_BYTES)
+                askWhatIsNeeded();
             return;
         }
         std::size_t after = at;
@@ -80,6 +104,7 @@ void LineSplitter::cutLines(bool atEnd) {
         }
         sink_->line(text.substr(begin_, at - begin_), text.substr(at, after - at));
         begin_ = scan_ = after;
+        asked_ = false;
     }
 }
 

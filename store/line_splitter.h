@@ -16,6 +16,10 @@ public:
     // content holds no CR or LF; lineBreak is the whole run of CR and LF after it, empty only on
     // the last line of a text that does not end in one.
     virtual void line(std::string_view content, std::string_view lineBreak) = 0;
+    // Asked once of a line that has grown long, with its start, before it is handed on: how many
+    // bytes of its content the sink needs. The rest is dropped as it arrives, and line() gets that
+    // many. All of it (npos) unless the sink says otherwise.
+    virtual std::size_t needed(std::string_view /*start*/) { return std::string_view::npos; }
 };
 
 // Cuts a text that arrives piece by piece into lines, as the profile functions do: any run of CR
@@ -32,6 +36,7 @@ public:
 
 private:
     void cutLines(bool atEnd);
+    void askWhatIsNeeded();
 
     LineSink* sink_;
     std::unique_ptr<char[]> buffer_;
@@ -39,6 +44,8 @@ private:
     std::size_t begin_ = 0;  // where the line being cut starts
     std::size_t scan_ = 0;   // how far the search for its break has looked
     std::size_t end_ = 0;    // how far the buffer is filled
+    bool asked_ = false;     // the sink said how much of the line being cut it needs
+    bool dropping_ = false;  // and the line's bytes up to its break are not among them
 };
 
 }  // namespace harumo

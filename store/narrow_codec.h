@@ -21,6 +21,9 @@ public:
     virtual void appendFromUtf8(std::string& out, std::string_view utf8) const {
         out += fromUtf8(utf8);
     }
+    // Whether fromUtf8 gives utf8 back as it is: a large value may then go to the file a piece at
+    // a time, without a copy of the whole of it.
+    virtual bool keepsAsItIs(std::string_view /*utf8*/) const { return false; }
 };
 
 // The codec of this build: on Linux, Shift_JIS (code page 932) in, UTF-8 out; on Windows, the

@@ -42,6 +42,7 @@ public:
 
     std::string fromUtf8(std::string_view utf8) const override { return std::string{utf8}; }
     void appendFromUtf8(std::string& out, std::string_view utf8) const override { out += utf8; }
+    bool keepsAsItIs(std::string_view /*utf8*/) const override { return true; }
 
 private:
     // Without the converter (a libc without its modules) nothing but ASCII can be trusted.

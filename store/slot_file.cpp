@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "store/display_path.h"
+#include "store/file_identity.h"
 #include "store/file_io.h"
 #include "store/fill_in.h"
 #include "store/ini_profile.h"
+#include "store/line_splitter.h"
 #include "store/out_of_memory.h"
 #include "store/slot_file_location.h"
 #include "store/slot_value.h"
@@ -57,6 +59,72 @@ Slot slotFrom(const IniValue& found, TextEncoding encoding, const NarrowCodec& c
     return slotFromValue(codec.toUtf8(found.value));
 }
 
+std::span<const IniSection> sectionsFor(const std::optional<WindowPosition>& position) {
+    return {SECTIONS.data(), position ? 2u : 1u};
+}
+
+// Writes a board into the lines of a file, in the file's encoding, and keeps what it wrote but
+// the slots' values for the next save. A slot's value goes to the file a piece at a time, unless
+// the code page must see it whole.
+class BoardWriter {
+public:
+    BoardWriter(const SlotBoard& board, const std::optional<WindowPosition>& position,
+                const NarrowCodec& codec, const ByteSink& sink, KeptFile& written)
+        : board_{&board},
+          position_{&position},
+          codec_{&codec},
+          out_{sink},
+          written_{&written},
+          ini_{sectionsFor(position), [this](std::size_t s, std::size_t k) { putValue(s, k); },
+               [this](std::string_view bytes) { putKept(bytes); }} {}
+
+    void start(TextEncoding encoding, std::string_view mark) {
+        out_.start(encoding, mark);
+        written_->encoding = encoding;
+        written_->mark = mark;
+    }
+    LineSink& lines() { return ini_; }
+    void finish(std::string_view oddByte) {
+        ini_.finish();
+        out_.putBytes(oddByte);
+        written_->oddByte = oddByte;
+        // A failed write is reported by the sink's owner, with the system's reason.
+        static_cast<void>(out_.finish());
+    }
+
+private:
+    void putKept(std::string_view bytes) {
+        out_.put(bytes);
+        written_->lines += bytes;
+    }
+
+    void putValue(std::size_t section, std::size_t key) {
+        if (section != DATA_SECTION) {
+            putKept(std::to_string(key == 0 ? (*position_)->left : (*position_)->top));
+            return;
+        }
+        const auto n = static_cast<SlotIndex>(key);
+        const std::string& text = board_->text(n);
+        // UTF-16 holds every character.
+        if (written_->encoding != TextEncoding::Bytes || codec_->keepsAsItIs(text)) {
+            putSlotValue(board_->lockState(n), text, [this](std::string_view piece) {
+                out_.put(piece);
+            });
+            return;
+        }
+        std::string value;
+        appendSlotValue(value, board_->lockState(n), text);
+        out_.putBytes(codec_->fromUtf8(value));
+    }
+
+    const SlotBoard* board_;
+    const std::optional<WindowPosition>* position_;
+    const NarrowCodec* codec_;
+    TextFileWriter out_;
+    KeptFile* written_;
+    IniWriter ini_;
+};
+
 }  // namespace
 
 SlotFile::SlotFile(std::filesystem::path path, const NarrowCodec& codec)
@@ -94,37 +162,55 @@ Result SlotFile::loadSlots(SlotBoard& board) {
     if (!loaded.ok()) {
         board.clear();
         windowPosition_.reset();
+        kept_ = KeptFile{};
         return refuseSaving(loaded.reason());
     }
     refusal_.clear();
     return loaded;
 }
 
+// The identity is taken before and after the read: a file that another program wrote meanwhile
+// is read again at the next save rather than trusted.
 Result SlotFile::loadFromFile(SlotBoard& board) {
     std::array<std::optional<int>, WINDOW_KEYS.size()> corner;
+    KeptFile kept;
+    const std::optional<FileIdentity> before = fileIdentityOf(path_);
     const FileRead file = readPatiently([&] {
         board.clear();
         corner = {};
+        kept = KeptFile{};
         const TextFileReader* source = nullptr;
+        ValueCutter* cutter = nullptr;
         IniReader ini{SECTIONS, [&](std::size_t section, std::size_t key, const IniValue& found) {
                           if (section != DATA_SECTION) {
                               corner[key] = integerFrom(found.value);
                               return;
                           }
+                          cutter->cutAt(found.begin);
                           Slot slot = slotFrom(found, source->encoding(), *codec_);
                           const auto n = static_cast<SlotIndex>(key);
                           board.setText(n, std::move(slot.text));
                           board.setLockState(n, slot.lock);
                       }};
-        TextFileReader reader{ini};
+        ValueCutter keeper{ini, kept.lines};
+        cutter = &keeper;
+        TextFileReader reader{keeper, [&](TextEncoding encoding, std::string_view mark) {
+                                  kept.encoding = encoding;
+                                  kept.mark = mark;
+                              }};
         source = &reader;
         FileRead read = readFilePieces(path_, reader);
-        if (read.outcome != FileRead::Outcome::Failed)
+        if (read.outcome != FileRead::Outcome::Failed) {
             reader.finish();
+            kept.oddByte = reader.oddByte();
+        }
         return read;
     });
     if (file.outcome == FileRead::Outcome::Failed)
         return Result::failure(file.reason);
+    if (before && stillTheSame(path_, before))
+        kept.identity = before;
+    kept_ = std::move(kept);
     windowPosition_.reset();
     if (corner[0] && corner[1])
         windowPosition_ = WindowPosition{*corner[0], *corner[1]};
@@ -146,24 +232,43 @@ Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPos
             return folder;
     }
     const std::string outOfMemory = fillIn(storeWording().noMemoryToSave, {displayPath(path_)});
-    return replaceFile(path_, [&](const ByteSink& sink) {
-        return orOutOfMemory([&] { return writeFile(board, position, sink); }, outOfMemory);
+    KeptFile written;
+    Result saved = replaceFile(path_, [&](const ByteSink& sink) {
+        return orOutOfMemory([&] { return writeFile(board, position, sink, written); },
+                             outOfMemory);
     });
+    if (!saved.ok()) {
+        kept_.identity.reset();  // the save may have got as far as replacing the file
+        return saved;
+    }
+    written.identity = fileIdentityOf(path_);
+    kept_ = std::move(written);
+    return saved;
 }
 
-// The old file is read again as the new one is written rather than trusted from the start: what
-// others wrote meanwhile outside our keys stays. One value at a time is held beside the board. A
-// file another program holds is waited for as at load, as long as nothing of the new one is
-// written: after that, the old one could not be read again from its start.
+// While the file is the one the last load or save saw, its lines are at hand. Otherwise the old
+// file is read again as the new one is written: what others wrote meanwhile outside our keys
+// stays. A file another program holds is waited for as at load, as long as nothing of the new
+// one is written: after that, the old one could not be read again from its start.
 Result SlotFile::writeFile(const SlotBoard& board, const std::optional<WindowPosition>& position,
-                           const ByteSink& sink) const {
+                           const ByteSink& sink, KeptFile& written) const {
+    if (stillTheSame(path_, kept_.identity)) {
+        BoardWriter out{board, position, *codec_, sink, written};
+        out.start(kept_.encoding, kept_.mark);
+        LineSplitter lines{out.lines()};
+        lines.append(kept_.lines);
+        lines.finish();
+        out.finish(kept_.oddByte);
+        return Result::success();
+    }
     bool wrote = false;
     const ByteSink counted = [&](std::string_view bytes) {
         wrote = true;
         return sink(bytes);
     };
     const FileRead read = readPatiently([&] {
-        FileRead attempt = writeOnce(board, position, counted);
+        written = KeptFile{};
+        FileRead attempt = writeOverOld(board, position, counted, written);
         if (wrote)
             attempt.transient = false;
         return attempt;
@@ -173,39 +278,18 @@ Result SlotFile::writeFile(const SlotBoard& board, const std::optional<WindowPos
                                                      : Result::success();
 }
 
-FileRead SlotFile::writeOnce(const SlotBoard& board, const std::optional<WindowPosition>& position,
-                             const ByteSink& sink) const {
-    TextFileWriter out{sink};
-    TextEncoding encoding = TextEncoding::Bytes;
-    std::string value;
-    std::string stored;
-    const auto valueOf = [&](std::size_t section, std::size_t key) -> std::string_view {
-        value.clear();
-        if (section != DATA_SECTION) {
-            value = std::to_string(key == 0 ? position->left : position->top);
-            return value;
-        }
-        const auto n = static_cast<SlotIndex>(key);
-        appendSlotValue(value, board.lockState(n), board.text(n));
-        if (encoding != TextEncoding::Bytes)
-            return value;  // UTF-16 holds every character
-        stored.clear();
-        codec_->appendFromUtf8(stored, value);
-        return stored;
-    };
-    const std::span<const IniSection> sections{SECTIONS.data(), position ? 2u : 1u};
-    IniWriter ini{sections, valueOf, [&](std::string_view bytes) { out.put(bytes); }};
-    TextFileReader old{ini, [&](TextEncoding found, std::string_view mark) {
-                           encoding = found;
+FileRead SlotFile::writeOverOld(const SlotBoard& board,
+                                const std::optional<WindowPosition>& position,
+                                const ByteSink& sink, KeptFile& written) const {
+    BoardWriter out{board, position, *codec_, sink, written};
+    TextFileReader old{out.lines(), [&](TextEncoding found, std::string_view mark) {
                            out.start(found, mark);
                        }};
     FileRead read = readFilePieces(path_, old);
     if (read.outcome == FileRead::Outcome::Failed)
         return read;
     old.finish();
-    ini.finish();
-    out.putBytes(old.oddByte());
-    static_cast<void>(out.finish());
+    out.finish(old.oddByte());
     return read;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/file_io.h"
+#include "store/kept_file.h"
 #include "store/narrow_codec.h"
 #include "store/result.h"
 #include "store/slot_board.h"
@@ -23,7 +24,9 @@ struct WindowPosition {
 };
 
 // "date.ini": section DATA, keys K0..K19, value = lock flag + text with line breaks escaped.
-// Read once at start, written once at close. Every other byte of the file is left as it was.
+// Read once at start, written once at close. Every other byte of the file is left as it was: a
+// save writes the lines it kept from the last load or save around the new values while the file
+// is still the one it read or wrote then, and reads it again when anything else has written it.
 class SlotFile {
 public:
     // How the file is read again after a failure that may pass (another program holds it).
@@ -64,9 +67,9 @@ public:
 private:
     Result loadFromFile(SlotBoard& board);
     Result writeFile(const SlotBoard& board, const std::optional<WindowPosition>& position,
-                     const ByteSink& sink) const;
-    FileRead writeOnce(const SlotBoard& board, const std::optional<WindowPosition>& position,
-                       const ByteSink& sink) const;
+                     const ByteSink& sink, KeptFile& written) const;
+    FileRead writeOverOld(const SlotBoard& board, const std::optional<WindowPosition>& position,
+                          const ByteSink& sink, KeptFile& written) const;
     Result refuseSaving(const std::string& reason);
     FileRead readPatiently(const std::function<FileRead()>& attempt) const;
 
@@ -76,6 +79,7 @@ private:
     Pause pause_;
     std::string refusal_;  // why saving must not touch the file; empty when it may
     std::optional<WindowPosition> windowPosition_;
+    KeptFile kept_;
 };
 
 // CR LF -> "@[CRLF]", lone LF -> "@[LF]", lone CR -> "@[CR]", an "@" that would start one of

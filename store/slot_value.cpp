@@ -34,10 +34,8 @@ Slot slotFromValue(std::string_view value) {
 }
 
 void appendSlotValue(std::string& out, LockState lock, std::string_view text) {
-    out += flagOf(lock);
-    if (text.starts_with(' ') || text.starts_with(SPACE_MARKER))
-        out += SPACE_MARKER;
-    appendEncodedLineBreaks(out, text);
+    out.reserve(out.size() + text.size() + text.size() / 8 + SPACE_MARKER.size() + 1);
+    putSlotValue(lock, text, [&](std::string_view piece) { out += piece; });
 }
 
 }  // namespace harumo

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/line_breaks.h"
 #include "store/slot_board.h"
 
 namespace harumo {
@@ -19,6 +20,16 @@ inline constexpr std::string_view SPACE_MARKER = "@[SP]";
 Slot slotFromValue(std::string_view value);
 // The same for a value that may be in another encoding: none when it is not all valid UTF-8.
 std::optional<Slot> slotFromUtf8Value(std::string_view value);
+
+// The value of a slot, handed to put in pieces as putEncodedLineBreaks hands them, so that a large
+// text goes straight to the file's writer.
+template <typename Put>
+void putSlotValue(LockState lock, std::string_view text, Put&& put) {
+    put(flagOf(lock));
+    if (text.starts_with(' ') || text.starts_with(SPACE_MARKER))
+        put(SPACE_MARKER);
+    putEncodedLineBreaks(text, put);
+}
 
 // The value of a slot, onto the end of out.
 void appendSlotValue(std::string& out, LockState lock, std::string_view text);

@@ -1,7 +1,8 @@
 // Any bytes as date.ini, narrow or UTF-16 with its byte order mark: loading and saving never
-// crash, a load after the save gives the board and window position the first load gave, and
-// saving them again changes no byte. The same bytes as the texts of a board (markers, spaces and
-// line breaks of every kind included) come back exactly after a save and a load.
+// crash, a load after the save gives the board and window position the first load gave, saving
+// them again changes no byte, and a save from what the load kept writes what a save that reads
+// the file writes. The same bytes as the texts of a board (markers, spaces and line breaks of
+// every kind included) come back exactly after a save and a load.
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto position = file.windowPosition();
     check(file.saveSlots(first, position).ok());
     const std::string saved = harumo::testing::readBytes(path);
+    // That save wrote what the load kept; one that reads the file again writes the same.
+    harumo::testing::writeBytes(path, {reinterpret_cast<const char*>(data), size});
+    check(harumo::SlotFile{path}.saveSlots(first, position).ok());
+    check(harumo::testing::readBytes(path) == saved);
 
     harumo::SlotBoard second;
     check(file.loadSlots(second).ok());

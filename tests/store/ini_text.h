@@ -51,14 +51,8 @@ inline std::string writeIniValues(std::string_view file, std::string_view sectio
                                   std::span<const std::string_view> keys,
                                   const IniValueWriter& writeValue) {
     std::string out;
-    std::string value;
     const IniSection sections[] = {{section, keys}};
-    IniWriter writer{sections,
-                     [&](std::size_t, std::size_t k) -> std::string_view {
-                         value.clear();
-                         writeValue(k, value);
-                         return value;
-                     },
+    IniWriter writer{sections, [&](std::size_t, std::size_t k) { writeValue(k, out); },
                      [&](std::string_view bytes) { out += bytes; }};
     if (file.starts_with(UTF8_BOM)) {
         out += UTF8_BOM;

@@ -68,5 +68,31 @@ TEST(LineSplitterTest, AReadStraightIntoItsBufferCutsTheSameLines) {
               (std::vector<std::string>{"first", "\r\n", "second line", "\n\n", "third", ""}));
 }
 
+// A sink that needs only the first bytes of long lines, as a save replacing a large value does:
+// those bytes and the line break come out as they stand, wherever the pieces cut the line.
+TEST(LineSplitterTest, ALongLineBeyondWhatTheSinkNeedsIsDroppedUpToItsBreak) {
+    class Heads : public Lines {
+    public:
+        std::size_t needed(std::string_view start) override {
+            ++asked;
+            return start.starts_with("K") ? 3 : std::string_view::npos;
+        }
+        int asked = 0;
+    };
+    const std::string value(3'000'000, 'v');
+    const std::string text = "[DATA]\r\nK0=" + value + "\r\n\r\nX=" + value + "\nK1=" + value;
+    for (const std::size_t piece : {1000u, 65536u, 5'000'000u}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        Heads heads;
+        LineSplitter splitter{heads};
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            splitter.append(std::string_view{text}.substr(at, piece));
+        splitter.finish();
+        EXPECT_EQ(heads.seen, (std::vector<std::string>{"[DATA]", "\r\n", "K0=", "\r\n\r\n",
+                                                        "X=" + value, "\n", "K1=", ""}));
+        EXPECT_EQ(heads.asked, 3) << "once for each long line";
+    }
+}
+
 }  // namespace
 }  // namespace harumo
