@@ -16,9 +16,9 @@ std::uint64_t joined(DWORD high, DWORD low) {
 // Opened for no access at all, which no other program's sharing mode refuses, and with backup
 // semantics, which a file needs no more than a folder does.
 std::optional<FileIdentity> fileIdentityOf(const std::filesystem::path& path) {
-    const win32::KernelHandle file{CreateFileW(
-        path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    const win32::KernelHandle file{
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
     if (!file) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)

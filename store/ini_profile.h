@@ -64,7 +64,7 @@ public:
     IniWriter(std::span<const IniSection> sections, PutValue putValue, Emit emit);
     void line(std::string_view content, std::string_view lineBreak) override;
     std::size_t needed(std::string_view start) override;  // not the old value of a key it sets
-    void finish();  // after the last line
+    void finish();                                        // after the last line
 
 private:
     void put(std::string_view bytes);

@@ -107,9 +107,8 @@ private:
         const std::string& text = board_->text(n);
         // UTF-16 holds every character.
         if (written_->encoding != TextEncoding::Bytes || codec_->keepsAsItIs(text)) {
-            putSlotValue(board_->lockState(n), text, [this](std::string_view piece) {
-                out_.put(piece);
-            });
+            putSlotValue(board_->lockState(n), text,
+                         [this](std::string_view piece) { out_.put(piece); });
             return;
         }
         std::string value;
@@ -279,12 +278,11 @@ Result SlotFile::writeFile(const SlotBoard& board, const std::optional<WindowPos
 }
 
 FileRead SlotFile::writeOverOld(const SlotBoard& board,
-                                const std::optional<WindowPosition>& position,
-                                const ByteSink& sink, KeptFile& written) const {
+                                const std::optional<WindowPosition>& position, const ByteSink& sink,
+                                KeptFile& written) const {
     BoardWriter out{board, position, *codec_, sink, written};
-    TextFileReader old{out.lines(), [&](TextEncoding found, std::string_view mark) {
-                           out.start(found, mark);
-                       }};
+    TextFileReader old{out.lines(),
+                       [&](TextEncoding found, std::string_view mark) { out.start(found, mark); }};
     FileRead read = readFilePieces(path_, old);
     if (read.outcome == FileRead::Outcome::Failed)
         return read;

@@ -29,11 +29,14 @@ SlotBoard someSlots() {
 // Files of every shape a save deals with: missing keys and sections, foreign lines between and
 // after, other line ends, a byte order mark, UTF-16, keys twice, values quoted.
 TEST_F(SlotFileTest, ASaveFromTheKeptLinesWritesWhatASaveThatReadsTheFileWrites) {
-    const std::string utf16Body = "[\0D\0A\0T\0A\0]\0\r\0\n\0K\0" "0\0=\0C\0x\0\r\0\n\0"s;
+    const std::string utf16Body =
+        "[\0D\0A\0T\0A\0]\0\r\0\n\0K\0"
+        "0\0=\0C\0x\0\r\0\n\0"s;
     const std::string files[] = {
         "",
         "[DATA]\r\nK0=Cold\r\nK1=Rold\r\n",
-        "\xEF\xBB\xBF; mine\n[Other]\na=1\n\n[data]\nk5 = \"Gq\"\n; between\nK5=Cagain\n\n\n[Tail]\n",
+        "\xEF\xBB\xBF; mine\n[Other]\na=1\n\n[data]\nk5 = \"Gq\"\n; "
+        "between\nK5=Cagain\n\n\n[Tail]\n",
         "[DATA]\rK3=C3\r[WINDOW]\rLeft=4\rTop=5\r[DATA]\rK4=Cnot ours\r",
         "[WINDOW]\nLeft=x\n[DATA]\nK19=Clast",
         "\xFF\xFE" + utf16Body + "z",
@@ -80,8 +83,7 @@ TEST_F(SlotFileTest, ASaveReadsTheFileAgainOnlyWhenItsIdentityChanged) {
     };
     const Case cases[] = {
         {"nothing changed", [] {}, "[Mine]\nx=1\n"},
-        {"written, its time put back", [&] { rewrite(std::chrono::seconds{0}); },
-         "[Mine]\nx=1\n"},
+        {"written, its time put back", [&] { rewrite(std::chrono::seconds{0}); }, "[Mine]\nx=1\n"},
         {"written at another time", [&] { rewrite(std::chrono::seconds{5}); }, "[Hers]\ny=2\n"},
         {"replaced by a rename",
          [&] {
