@@ -8,6 +8,7 @@
 #include <string>
 
 #include "store/file_identity.h"
+#include "tests/support/last_write.h"
 #include "tests/support/temp_folder.h"
 
 namespace harumo {
@@ -16,11 +17,7 @@ namespace {
 using testing::readBytes;
 using testing::writeBytes;
 
-// Writes within one tick of the system's clock share their time; a test that means a change
-// of the time alone sets it.
-void setLastWrite(const std::filesystem::path& file, std::filesystem::file_time_type time) {
-    std::filesystem::last_write_time(file, time);
-}
+using testing::LastWrite;
 
 TEST(FileIdentityTest, EveryChangeOfTheFileChangesItsIdentityAndNothingElseDoes) {
     struct Change {
@@ -33,31 +30,31 @@ TEST(FileIdentityTest, EveryChangeOfTheFileChangesItsIdentityAndNothingElseDoes)
         {"read again", [](const auto& file) { static_cast<void>(readBytes(file)); }, true},
         {"written in place, same size, same time",
          [](const auto& file) {
-             const auto time = std::filesystem::last_write_time(file);
+             const LastWrite time{file};
              writeBytes(file, "[DATA]\nK0=Cb\n");
-             setLastWrite(file, time);
+             time.putBack(file);
          },
          true},
         {"written in place, same size, another time",
          [](const auto& file) {
-             const auto time = std::filesystem::last_write_time(file);
+             const LastWrite time{file};
              writeBytes(file, "[DATA]\nK0=Cb\n");
-             setLastWrite(file, time + std::chrono::seconds{3});
+             time.putBack(file, std::chrono::seconds{3});
          },
          false},
         {"grown, with its time put back",
          [](const auto& file) {
-             const auto time = std::filesystem::last_write_time(file);
+             const LastWrite time{file};
              writeBytes(file, "[DATA]\nK0=Cab\n");
-             setLastWrite(file, time);
+             time.putBack(file);
          },
          false},
         {"replaced by a rename of a file like it",
          [](const auto& file) {
-             const auto time = std::filesystem::last_write_time(file);
+             const LastWrite time{file};
              const std::filesystem::path other = file.parent_path() / "other";
              writeBytes(other, readBytes(file));
-             setLastWrite(other, time);
+             time.putBack(other);
              std::filesystem::rename(other, file);
          },
          false},

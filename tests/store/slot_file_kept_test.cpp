@@ -10,6 +10,7 @@
 
 #include "store/slot_file.h"
 #include "tests/store/slot_file_fixture.h"
+#include "tests/support/last_write.h"
 
 namespace harumo {
 namespace {
@@ -72,9 +73,9 @@ TEST_F(SlotFileTest, ASaveReadsTheFileAgainOnlyWhenItsIdentityChanged) {
     const std::string mine = "[Mine]\nx=1\n[DATA]\nK0=Ca\n";
     const std::string theirs = "[Hers]\ny=2\n[DATA]\nK0=Cb\n";  // of the same size
     const auto rewrite = [&](std::chrono::seconds shift) {
-        const auto time = std::filesystem::last_write_time(path());
+        const testing::LastWrite time{path()};
         writeFile(theirs);
-        std::filesystem::last_write_time(path(), time + shift);
+        time.putBack(path(), shift);
     };
     struct Case {
         const char* name;
@@ -87,9 +88,9 @@ TEST_F(SlotFileTest, ASaveReadsTheFileAgainOnlyWhenItsIdentityChanged) {
         {"written at another time", [&] { rewrite(std::chrono::seconds{5}); }, "[Hers]\ny=2\n"},
         {"replaced by a rename",
          [&] {
-             const auto time = std::filesystem::last_write_time(path());
+             const testing::LastWrite time{path()};
              testing::writeBytes(folder_ / "new", theirs);
-             std::filesystem::last_write_time(folder_ / "new", time);
+             time.putBack(folder_ / "new");
              std::filesystem::rename(folder_ / "new", path());
          },
          "[Hers]\ny=2\n"},

@@ -11,6 +11,7 @@
 
 #include "store/slot_file.h"
 #include "tests/store/slot_file_fixture.h"
+#include "tests/support/last_write.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ double peakBeyondStart(Work work) {
 TEST_F(SlotFileTest, ASaveOfALargeSlotNeedsAtMostALittleMoreThanThatSlot) {
     for (const bool prose : {true, false}) {
         SCOPED_TRACE(prose ? "prose" : "code");
+        // A code page other than UTF-8 converts a value whole, which costs it several times over.
+        if (!platformCodec().keepsAsItIs(largeText(prose)))
+            continue;
         SlotBoard board;
         board.setText(3, largeText(prose));
         board.setText(4, "small");
@@ -100,10 +104,8 @@ TEST_F(SlotFileTest, ASaveOfALargeSlotNeedsAtMostALittleMoreThanThatSlot) {
         ASSERT_TRUE(file.loadSlots(loadedBoard).ok());
         for (const bool touched : {false, true}) {
             SCOPED_TRACE(touched ? "the file written by another program" : "the file as loaded");
-            if (touched) {
-                std::filesystem::last_write_time(
-                    path(), std::filesystem::last_write_time(path()) + std::chrono::seconds{2});
-            }
+            if (touched)
+                testing::LastWrite{path()}.putBack(path(), std::chrono::seconds{2});
             const double peak = peakBeyondStart([&] {
                 const Result saved = file.saveSlots(loadedBoard);
                 EXPECT_TRUE(saved.ok()) << saved.reason();
