@@ -51,12 +51,8 @@ public:
         return toUtf8ByCharacter(legacy);
     }
 
-    bool keepsAsItIs(std::string_view utf8) const override {
-        return GetACP() == CP_UTF8 || isAscii(utf8);
-    }
-
     std::string fromUtf8(std::string_view utf8) const override {
-        if (keepsAsItIs(utf8)) {
+        if (isAscii(utf8) || GetACP() == CP_UTF8) {
             return std::string{utf8};
         }
         std::string ansi;

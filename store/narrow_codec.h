@@ -21,8 +21,8 @@ public:
     virtual void appendFromUtf8(std::string& out, std::string_view utf8) const {
         out += fromUtf8(utf8);
     }
-    // Whether fromUtf8 gives utf8 back as it is: a large value may then go to the file a piece at
-    // a time, without a copy of the whole of it.
+    // Whether fromUtf8 gives utf8 back as it is, as every code page does for ASCII: a large
+    // value may then go to the file a piece at a time, without a copy of the whole of it.
     virtual bool keepsAsItIs(std::string_view /*utf8*/) const { return false; }
 };
 

@@ -106,7 +106,8 @@ private:
         const auto n = static_cast<SlotIndex>(key);
         const std::string& text = board_->text(n);
         // UTF-16 holds every character.
-        if (written_->encoding != TextEncoding::Bytes || codec_->keepsAsItIs(text)) {
+        if (written_->encoding != TextEncoding::Bytes || codec_->keepsAsItIs(text) ||
+            isAscii(text)) {
             putSlotValue(board_->lockState(n), text,
                          [this](std::string_view piece) { out_.put(piece); });
             return;

@@ -98,6 +98,20 @@ std::size_t validSequenceLength(std::string_view text, std::size_t pos) {
     return rule.length;
 }
 
+bool isAscii(std::string_view text) {
+    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
+    std::size_t pos = 0;
+    std::uint64_t high = 0;
+    for (; text.size() - pos >= 8; pos += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        high |= word;
+    }
+    for (; pos < text.size(); ++pos)
+        high |= static_cast<unsigned char>(text[pos]);
+    return (high & HIGH_BITS) == 0;
+}
+
 bool isValidUtf8(std::string_view text) {
     constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
     std::size_t pos = 0;
