@@ -20,8 +20,8 @@ programs do. It prints "ready" once it owns the clipboard and serves until it is
                                                              ends; prints "sending" at its first
                                                              piece
     clipboard_owner.py many-targets <count> <hex bytes>      lists <count> names never seen before
-                                                             at each request, and UTF8_STRING,
-                                                             which it serves
+                                                             (made before "ready") and
+                                                             UTF8_STRING, which it serves
     clipboard_owner.py manager                               a clipboard manager instead: asked
                                                              to SAVE_TARGETS, it reads the
                                                              clipboard's UTF8_STRING, prints
@@ -156,7 +156,10 @@ class Owner:
         return list(atoms)
 
     def answer_targets(self, request, names):
-        atoms = [self.atom("TARGETS")] + self.atoms(names)
+        self.answer_atoms(request, self.atoms(names))
+
+    def answer_atoms(self, request, atoms):
+        atoms = [self.atom("TARGETS")] + atoms
         data = b"".join(a.to_bytes(4, "little") for a in atoms)
         self.put(request.requestor, request.property, self.atom("ATOM"), data, 32)
         self.answer(request, request.property)
@@ -198,12 +201,14 @@ def main():
     owner = Owner()
     if mode == "manager":
         owner.clipboard = owner.atom("CLIPBOARD_MANAGER")
+    if mode == "many-targets":
+        fresh = owner.atoms([f"HARUMO_TEST_{os.getpid()}_{i}" for i in range(int(args[0]))] +
+                            ["UTF8_STRING"])
     owner.own(owner.window)
     print("ready", flush=True)
     targets = owner.atom("TARGETS")
     incr = None
     pieces = None  # incr and endless-incr: [requestor, property, what is left to send]
-    requests = 0
     for event in owner.events():
         if event.type == PROPERTY_NOTIFY and pieces is not None:
             if event.property.window == pieces[0] and event.property.atom == pieces[1] and \
@@ -258,10 +263,8 @@ def main():
                 owner.answer(request, 0)
             print("answered", flush=True)
         elif mode == "many-targets":
-            requests += 1
             if request.target == targets:
-                fresh = [f"HARUMO_TEST_{os.getpid()}_{requests}_{i}" for i in range(int(args[0]))]
-                owner.answer_targets(request, fresh + ["UTF8_STRING"])
+                owner.answer_atoms(request, fresh)
             elif request.target == owner.atom("UTF8_STRING"):
                 owner.put(request.requestor, request.property, request.target,
                           bytes.fromhex(args[1]))
