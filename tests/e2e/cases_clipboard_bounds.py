@@ -33,6 +33,13 @@ def stop_owner(owner):
         owner.wait()
 
 
+def closed_slots(harumo):
+    """The slots as the close box's save left them."""
+    harumo.close_box()
+    check(harumo.wait_exit() == 0, "exit code")
+    return harumo.slots()
+
+
 def case_late_answer_spoils_no_paste(ctx):
     """An owner stopped in the middle of a paste answers once the paste has given up; what it
     leaves behind must not touch the next paste, which works, nor the window, which answers."""
@@ -50,9 +57,7 @@ def case_late_answer_spoils_no_paste(ctx):
         check(desktop.bells() == 1, f"{desktop.bells()} bells")
         stop_owner(fresh)
         stop_owner(late)
-        harumo.close_box()
-        check(harumo.wait_exit() == 0, "exit code")
-        values = harumo.slots()
+        values = closed_slots(harumo)
         check(values["K3"] == "Ckeep me" and values["K5"] == "Cfresh text", f"slot file {values}")
 
 
@@ -112,9 +117,7 @@ def case_incr_paste_is_bounded(ctx):
         check(waited < 6 + arrived / (32 * MB) + 2,
               f"an endless transfer gave up after {waited:.1f} s with {arrived // MB} MB")
         stop_owner(endless)
-        harumo.close_box()
-        check(harumo.wait_exit() == 0, "exit code")
-        values = harumo.slots()
+        values = closed_slots(harumo)
         check(values["K2"] == "Ckeep me" and values["K6"] == "Csmall", f"slot file {values}")
 
 
