@@ -3,14 +3,15 @@
 #include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 
+#include "app/display_choice.h"
 #include "app/font_warm_up.h"
 #include "app/guarded_application.h"
+#include "app/qt_command_line.h"
 #include "app/quit_signals.h"
 #include "store/slot_file.h"
 #include "store/slot_file_location.h"
@@ -22,28 +23,6 @@
 #include "window/qt/ui_language.h"
 
 namespace {
-
-bool platformChosen(int argc, char** argv) {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        return true;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Staying above other windows needs X11: a Wayland compositor gives clients no say in stacking.
-// Where XWayland runs beside the compositor, use it, unless the user picked a platform.
-void preferX11(int argc, char** argv) {
-    const bool both =
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY");
-    if (both && !platformChosen(argc, argv)) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-}
 
 // Qt calls exit() itself when the connection to the display breaks, as it does when an X session
 // ends without telling its programs; the slots are saved from there.
@@ -98,7 +77,13 @@ std::optional<int> endIfAlreadyRunning(harumo::qt::SingleInstance& instance) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    preferX11(argc, argv);
+    if (const std::optional<int> answered = harumo::answerCommandLine(argc, argv)) {
+        return *answered;
+    }
+    harumo::preferX11(argc, argv);
+    if (const std::optional<int> code = harumo::endWithoutDisplay(argc, argv)) {
+        return *code;
+    }
     harumo::FontWarmUp fonts;
     harumo::GuardedApplication app{argc, argv};
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end

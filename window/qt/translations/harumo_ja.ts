@@ -398,6 +398,34 @@ Reason: %2</source>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    <name>StartPhrases</name>
+    <message>
+        <source>Usage: %1 [OPTION]</source>
+        <translation>使い方: %1 [オプション]</translation>
+    </message>
+    <message>
+        <source>Twenty text slots beside the clipboard, in one small window that stays above the others.</source>
+        <translation>クリップボードのそばに二十のテキストを置いておく、ほかのウィンドウより手前に出る小さなウィンドウです。</translation>
+    </message>
+    <message>
+        <source>show this help and end</source>
+        <translation>このヘルプを表示して終了する</translation>
+    </message>
+    <message>
+        <source>show the version and end</source>
+        <translation>バージョンを表示して終了する</translation>
+    </message>
+    <message>
+        <source>%1: unknown option %2</source>
+        <translation>%1: 不明なオプション %2</translation>
+    </message>
+    <message>
+        <source>harumo: there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)</source>
+        <translation>harumo: ウィンドウを表示するディスプレイがありません (DISPLAY も WAYLAND_DISPLAY も設定されていません)</translation>
+    </message>
+    <message>
+        <source>harumo: cannot open the display %1</source>
+        <translation>harumo: ディスプレイ %1 を開けません</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+
+namespace harumo {
+
+// Answers a start that asks for the help or the version, or that gives an argument the program
+// does not know, without a display; returns the exit code then. Nothing when the window is to
+// open. Qt's own options (-platform, -style, ...) pass.
+std::optional<int> answerCommandLine(int argc, char** argv);
+
+}  // namespace harumo
