@@ -3,12 +3,14 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "store/slot_file.h"
 #include "store/slot_file_location.h"
 #include "store/store_wording.h"
 #include "store/win32_text.h"
+#include "window/win32/command_line_answer.h"
 #include "window/win32/executable_folder.h"
 #include "window/win32/form1.h"
 #include "window/win32/message_loop.h"
@@ -28,6 +30,9 @@ int failedStart(const std::string& reason) {
 }
 
 int run(HINSTANCE instance, int showCommand) {
+    if (const std::optional<int> answered = harumo::win32::answerCommandLine()) {
+        return *answered;
+    }
     harumo::setStoreWording(
         harumo::win32::storeWordingOf(instance, harumo::win32::userUiLanguage()));
     const harumo::SlotFileLocation slotFile =
