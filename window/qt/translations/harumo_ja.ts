@@ -398,6 +398,9 @@ Reason: %2</source>
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>StartPhrases</name>
     <message>
         <source>Usage: %1 [OPTION]</source>
