@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -29,6 +31,35 @@ inline std::size_t findLineBreak(std::string_view text, std::size_t pos) {
         if (lf)
             return pos + lfAt;
         pos += window;
+    }
+    return size;
+}
+
+// The first CR, LF or "@" at or after pos, or text.size(): what a text's stored form marks. Eight
+// bytes at a time, in one pass however the three are mixed.
+inline std::size_t findMarkedByte(std::string_view text, std::size_t pos) {
+    constexpr std::uint64_t ONES = 0x0101010101010101ull;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
+    // The high bit of each byte equal to c; exact up to the first one, which is all that is used.
+    const auto bytesOf = [](std::uint64_t word, char c) {
+        const std::uint64_t x = word ^ (ONES * static_cast<unsigned char>(c));
+        return (x - ONES) & ~x & HIGHS;
+    };
+    const char* in = text.data();
+    const std::size_t size = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; size - pos >= 8; pos += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in + pos, 8);
+            const std::uint64_t found =
+                bytesOf(word, '\r') | bytesOf(word, '\n') | bytesOf(word, '@');
+            if (found != 0)
+                return pos + static_cast<std::size_t>(std::countr_zero(found) / 8);
+        }
+    }
+    for (; pos < size; ++pos) {
+        if (in[pos] == '\r' || in[pos] == '\n' || in[pos] == '@')
+            return pos;
     }
     return size;
 }

@@ -22,30 +22,24 @@ inline bool startsMarker(std::string_view rest) {
 }
 
 // The stored form of text, handed to put in pieces (runs of the text and markers), so that a large
-// value goes straight into a writer's buffer without a copy of its own. The search for a line break
-// never looks past the next "@", and each "@" is found once: the cost stays linear however the two
-// are mixed.
+// value goes straight into a writer's buffer without a copy of its own.
 template <typename Put>
 void putEncodedLineBreaks(std::string_view text, Put&& put) {
     std::size_t pos = 0;
-    std::size_t at = text.find('@');
     for (;;) {
-        const std::size_t limit = at == std::string_view::npos ? text.size() : at;
-        const std::size_t found = findLineBreak(text.substr(0, limit), pos);
+        const std::size_t found = findMarkedByte(text, pos);
         if (found > pos)
             put(text.substr(pos, found - pos));
-        if (found < limit) {
-            const bool pair =
-                text[found] == '\r' && found + 1 < text.size() && text[found + 1] == '\n';
-            put(pair ? MARK_CRLF : text[found] == '\r' ? MARK_CR : MARK_LF);
-            pos = found + (pair ? 2 : 1);
+        if (found == text.size())
+            return;
+        if (text[found] == '@') {
+            put(startsMarker(text.substr(found)) ? MARK_AT : std::string_view{"@"});
+            pos = found + 1;
             continue;
         }
-        if (limit == text.size())
-            return;
-        put(startsMarker(text.substr(limit)) ? MARK_AT : std::string_view{"@"});
-        pos = limit + 1;
-        at = text.find('@', pos);
+        const bool pair = text[found] == '\r' && found + 1 < text.size() && text[found + 1] == '\n';
+        put(pair ? MARK_CRLF : text[found] == '\r' ? MARK_CR : MARK_LF);
+        pos = found + (pair ? 2 : 1);
     }
 }
 

@@ -62,8 +62,8 @@ void TextFileReader::finish() {
     lines_.finish();
 }
 
-TextFileWriter::TextFileWriter(const ByteSink& sink) : sink_{&sink} {
-    buffer_.reserve(PIECE_BYTES);
+TextFileWriter::TextFileWriter(const ByteSink& sink)
+    : sink_{&sink}, buffer_{std::make_unique_for_overwrite<char[]>(BUFFER_BYTES)} {
 }
 
 void TextFileWriter::start(TextEncoding encoding, std::string_view mark) {
@@ -73,29 +73,21 @@ void TextFileWriter::start(TextEncoding encoding, std::string_view mark) {
 }
 
 void TextFileWriter::flush() {
-    if (!failed_ && !buffer_.empty())
-        failed_ = !(*sink_)(buffer_);
-    buffer_.clear();
+    if (!failed_ && used_ > 0)
+        failed_ = !(*sink_)({buffer_.get(), used_});
+    used_ = 0;
 }
 
-void TextFileWriter::putBytes(std::string_view bytes) {
-    if (buffer_.size() + bytes.size() <= PIECE_BYTES) {
-        buffer_ += bytes;
-        return;
-    }
+void TextFileWriter::putLarge(std::string_view bytes) {
     flush();
-    if (bytes.size() < PIECE_BYTES) {
-        buffer_ += bytes;
+    if (bytes.size() < BUFFER_BYTES) {
+        putBytes(bytes);
     } else if (!failed_) {
         failed_ = !(*sink_)(bytes);
     }
 }
 
-void TextFileWriter::put(std::string_view utf8) {
-    if (encoding_ == TextEncoding::Bytes) {
-        putBytes(utf8);
-        return;
-    }
+void TextFileWriter::putEncoded(std::string_view utf8) {
     while (!utf8.empty()) {
         const std::string_view slice = utf8.substr(0, PIECE_BYTES);
         utf8.remove_prefix(slice.size());

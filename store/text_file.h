@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,23 +41,44 @@ private:
 };
 
 // Text to a file in an encoding, gathered into large writes. After a failed write it drops what
-// follows, and finish() says so.
+// follows, and finish() says so. A value is put in many small pieces, so the common case, bytes
+// that fit in the buffer, costs one copy and no call.
 class TextFileWriter {
 public:
+    static constexpr std::size_t BUFFER_BYTES = std::size_t{1} << 20;
+
     explicit TextFileWriter(const ByteSink& sink);
 
     void start(TextEncoding encoding, std::string_view mark);  // before the first put
-    void put(std::string_view utf8);                           // as it stands in a file of bytes
-    void putBytes(std::string_view bytes);                     // as they stand in any file
-    bool finish();                                             // false when a write failed
+    // As it stands in a file of bytes.
+    void put(std::string_view utf8) {
+        if (encoding_ == TextEncoding::Bytes) {
+            putBytes(utf8);
+        } else {
+            putEncoded(utf8);
+        }
+    }
+    // As they stand in any file.
+    void putBytes(std::string_view bytes) {
+        if (bytes.size() <= BUFFER_BYTES - used_) {
+            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+        } else {
+            putLarge(bytes);
+        }
+    }
+    bool finish();  // false when a write failed
 
 private:
+    void putEncoded(std::string_view utf8);
+    void putLarge(std::string_view bytes);
     void flush();
 
     const ByteSink* sink_;
     TextEncoding encoding_ = TextEncoding::Bytes;
     Utf16Encoder encoder_{TextEncoding::Utf16LittleEndian};
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     std::string encoded_;
     bool failed_ = false;
 };

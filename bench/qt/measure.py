@@ -13,13 +13,16 @@
   copy has been read;
 - a second start on the same slot file: from its start until it has handed over to the running
   program and ended, against the labelled bare window's start until its finished picture;
-- a large board (20 slots of 10 MB): the start against an empty start plus a plain read of the
-  file, the board's memory against its text, and the close's save against a plain write, flush
-  and rename of the same bytes.
+- a large board (20 slots of 10 MB of real text: Japanese prose with CR LF, indented code with
+  LF and tabs): the start against an empty start plus a plain read of the file, the memory the
+  board adds against the file, and the close's save against an empty close plus a plain write,
+  flush and rename of the same bytes, in paired rounds whose order turns.
 
     measure.py <harumo executable> <bare window executable>
 
-HARUMO_BENCH_ROUNDS sets the number of start rounds (default 40); HARUMO_BENCH_START_ONLY=1 stops
+HARUMO_BENCH_ROUNDS sets the number of start rounds (default 40), HARUMO_BENCH_LARGE_ROUNDS those
+of the large board (default 7), HARUMO_BENCH_LARGE_ONLY=1 measures only the large board;
+HARUMO_BENCH_START_ONLY=1 stops
 after the start, memory and second-start rows; HARUMO_BENCH_CLIPBOARD_ONLY=1 measures only the
 clipboard rows.
 """
@@ -44,7 +47,7 @@ IDLE_SECONDS = 5
 CLIPBOARD_RUNS = 3
 CLIPBOARD_BYTES = 50 * 1024 * 1024
 LARGE_SLOT_BYTES = 10 * 1024 * 1024
-LARGE_RUNS = 3
+LARGE_RUNS = int(os.environ.get("HARUMO_BENCH_LARGE_ROUNDS", "7"))
 SECOND_STARTS = 10
 SETTLE_SECONDS = 1.5
 MAP_NOTIFY = 19
@@ -240,16 +243,71 @@ def filled_slot_file(folder):
         file.write("\r\n".join(lines) + "\r\n")
 
 
+# The kinds of text people keep in a slot: Japanese prose with CR LF, and indented code with LF,
+# tabs, mail addresses and now and then a marker typed into it.
+PROSE_LINES = [
+    "今朝は駅まで歩いたが、雨が強くなったので途中からバスに乗ることにした。",
+    "会議の資料は三部に分けて、来週の火曜日までに共有フォルダへ置いてください。",
+    "古い写真を整理していたら、子どもの頃に住んでいた町の商店街が写っていた。",
+    "",
+    "  引用: 短い文と長い文を交互に置くと、読み手の呼吸が整いやすい。",
+]
+CODE_LINES = [
+    "static int total(const int* values, int count) {",
+    "\tint sum = 0;",
+    "\tfor (int i = 0; i < count; ++i) {",
+    "\t\tsum += values[i]; // see admin@example.org",
+    "\t}",
+    "\treturn sum; /* split at @[LF] in the old format */",
+    "}",
+    "",
+]
+
+
+def stored_value(text):
+    """The slot file's form of a text: markers for line breaks, an "@" that would start a marker
+    kept by its own marker, and a leading space behind @[SP]."""
+    out = []
+    i = 0
+    markers = ("@[CRLF]", "@[LF]", "@[CR]", "@[@]")
+    while i < len(text):
+        c = text[i]
+        if c == "\r" and text[i + 1:i + 2] == "\n":
+            out.append("@[CRLF]")
+            i += 2
+            continue
+        if c in "\r\n":
+            out.append("@[CR]" if c == "\r" else "@[LF]")
+        elif c == "@" and text.startswith(markers, i):
+            out.append("@[@]")
+        else:
+            out.append(c)
+        i += 1
+    value = "".join(out)
+    return "@[SP]" + value if text.startswith((" ", "@[SP]")) else value
+
+
+def real_text(n):
+    lines, end = (PROSE_LINES, "\r\n") if n % 2 == 0 else (CODE_LINES, "\n")
+    block = end.join(lines) + end
+    repeat = LARGE_SLOT_BYTES // len(block.encode()) + 1
+    text = (block * repeat).encode()[:LARGE_SLOT_BYTES].decode("utf-8", "ignore")
+    return text.rstrip("\r")  # no CR left alone by the cut
+
+
 def large_slot_file(folder):
-    line = "大きなスロット: a long line of text to fill the board 0123456789 "
-    text = (line * (LARGE_SLOT_BYTES // len(line.encode()) + 1)).encode()[:LARGE_SLOT_BYTES]
-    text = text.decode("utf-8", "ignore").encode()
+    """Twenty slots of 10 MB of real text; returns the path and the bytes of text."""
     path = os.path.join(folder, "date.ini")
-    with open(path, "wb") as file:
-        file.write(b"[DATA]\r\n")
+    if not hasattr(large_slot_file, "cache"):
+        texts = [real_text(n) for n in range(2)]
+        stored = b"[DATA]\r\n"
         for n in range(20):
-            file.write(f"K{n}=C".encode() + text + b"\r\n")
-    return path, 20 * len(text)
+            stored += f"K{n}={'CRG'[n % 3]}".encode() + stored_value(texts[n % 2]).encode() + b"\r\n"
+        large_slot_file.cache = stored, sum(len(texts[n % 2].encode()) for n in range(20))
+    stored, text_bytes = large_slot_file.cache
+    with open(path, "wb") as file:
+        file.write(stored)
+    return path, text_bytes
 
 
 def empty_slot_file(folder):
@@ -358,8 +416,8 @@ def measure_clipboard(desktop, screen, program, text):
 
 
 def measure_large_board(desktop, screen, program_for, folder):
-    """Rounds of: an empty start and close, a plain read and write of the file's bytes, a start
-    and close of the large board."""
+    """Paired rounds of: an empty start and close, a plain read and write of the file's bytes, a
+    start and close of the large board. The close saves: the slot file is written at every close."""
     path, text_bytes = large_slot_file(folder)
     file_bytes = os.path.getsize(path)
     empty = program_for("empty", lambda: empty_slot_file(folder))
@@ -368,31 +426,42 @@ def measure_large_board(desktop, screen, program_for, folder):
     large.learn_picture(desktop, screen)
     rows = {name: [] for name in ("empty start", "large start", "read", "empty close",
                                   "large close", "write", "empty peak", "large peak")}
-    for _ in range(LARGE_RUNS):
-        process, _, seconds, peak = empty.timed_start(desktop, screen)
-        rows["empty start"].append(seconds)
-        rows["empty peak"].append(peak)
-        rows["empty close"].append(end(process))
-        large_slot_file(folder)
-        rows["read"].append(plain_read(path))
-        rows["write"].append(plain_write(path, file_bytes))
-        process, _, seconds, peak = large.timed_start(desktop, screen, timeout=300)
-        rows["large start"].append(seconds)
-        rows["large peak"].append(peak)
-        rows["large close"].append(end(process, timeout=300))
-    median = {name: statistics.median(values) for name, values in rows.items()}
-    return median, text_bytes, file_bytes
+    for round_number in range(LARGE_RUNS):
+        def run_empty():
+            process, _, seconds, peak = empty.timed_start(desktop, screen)
+            rows["empty start"].append(seconds)
+            rows["empty peak"].append(peak)
+            rows["empty close"].append(end(process))
+
+        def run_plain():
+            large_slot_file(folder)
+            rows["read"].append(plain_read(path))
+            rows["write"].append(plain_write(path, file_bytes))
+
+        def run_large():
+            process, _, seconds, peak = large.timed_start(desktop, screen, timeout=300)
+            rows["large start"].append(seconds)
+            rows["large peak"].append(peak)
+            rows["large close"].append(end(process, timeout=300))
+
+        steps = [run_empty, run_plain, run_large]
+        shift = round_number % len(steps)
+        for step in steps[shift:] + steps[:shift]:
+            step()
+    return rows, text_bytes, file_bytes
 
 
 def print_large(large, text_bytes, file_bytes):
-    plain_row("large board: start", 1000 * large["large start"],
-              1000 * (large["empty start"] + large["read"]), "ms", 1.5)
-    board_memory = (large["large peak"] - large["empty peak"]) * 1024 / text_bytes
-    print(f"{'large board: memory / text':<34}{board_memory:>9.2f}x"
-          f"{'':>19}aim 1.3x: {'ok' if board_memory <= 1.3 else 'over the aim'}")
-    plain_row("large board: close (save)", 1000 * large["large close"],
-              1000 * (large["empty close"] + large["write"]), "ms", 1.5)
-    print(f"  ({text_bytes} bytes of text in a {file_bytes}-byte file)")
+    starts = [e + r for e, r in zip(large["empty start"], large["read"])]
+    paired_row("large board: start", large["large start"], starts, "ms", 1000, 1.2)
+    added = [(p - e) * 1024 for p, e in zip(large["large peak"], large["empty peak"])]
+    paired_row("large board: memory added / file", added, [file_bytes] * len(added), "MiB",
+               1 / 2**20, 1.0)
+    closes = [e + w for e, w in zip(large["empty close"], large["write"])]
+    paired_row("large board: close (save)", large["large close"], closes, "ms", 1000, 1.2)
+    print(f"  ({text_bytes} bytes of real text in a {file_bytes}-byte file, {LARGE_RUNS} rounds; "
+          f"baselines: an empty start plus a plain read, an empty close plus a plain write, "
+          f"flush and rename)")
 
 
 def print_start(started):
@@ -477,9 +546,7 @@ def main():
     print(f"baselines: start and memory against a bare Qt window with the same flags and size "
           f"drawing one Latin and one Japanese label, {ROUNDS} paired rounds; the clipboard "
           f"against xclip -o reading from xclip -i, {CLIPBOARD_RUNS} transfers of {len(text)} "
-          f"bytes; the large board ({text_bytes} bytes of text, a {file_bytes}-byte file) "
-          f"against an empty start plus a plain read, and an empty close plus a plain write, "
-          f"flush and rename, {LARGE_RUNS} rounds.")
+          f"bytes.")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,9 @@
-// The slot file's load and save of twenty 10 MB slots against reading and writing the same bytes
-// (write, flush, rename) in the same run, the peak memory of each against the board's text and
-// the file, and the label of a 10 MB text against a short one. The load and the plain read also
+// The slot file's load and save of twenty 10 MB slots of real text (Japanese prose with CR LF,
+// indented code with LF and tabs) against reading and writing the same bytes (write, flush,
+// rename) in the same run; the save as at a close, from what the load kept, and one that reads
+// the file again; the peak memory of the load against the board's text, and of the save beside
+// the board against the largest slot, also for a board of one 200 MB slot; and the label of a
+// 10 MB text against a short one. The load and the plain read also
 // run each in a program of its own, as at a start, where the kernel's count of the program's
 // pages gives the peak. Prints the ratios after the table.
 // Run: build/<dir>/bench/store/slot_file_bench
@@ -87,16 +90,29 @@ double peakBeyondStart(Work work) {
     return static_cast<double>(heapPeak.load() - start);
 }
 
-// Lines of prose with a little Japanese, as a real slot holds: every line break costs the
-// encoder work and grows the file.
+// The kinds of text people keep: Japanese prose with CR LF in even slots, indented code with LF,
+// tabs, mail addresses and a typed marker in odd ones. Every line break costs the encoder a
+// marker and grows the file.
 std::string slotText(SlotIndex n) {
-    const std::string line = "slot " + std::to_string(n) +
-                             " \xE3\x83\x8F\xE3\x83\xAB\xE3\x83\xA2 the quick brown fox jumps "
-                             "over the lazy dog, 0123456789\r\n";
+    const std::string prose =
+        "\xE4\xBB\x8A\xE6\x9C\x9D\xE3\x81\xAF\xE9\xA7\x85\xE3\x81\xBE\xE3\x81\xA7"
+        "\xE6\xAD\xA9\xE3\x81\x84\xE3\x81\x9F\xE3\x81\x8C\xE3\x80\x81\xE9\x9B\xA8"
+        "\xE3\x81\x8C\xE5\xBC\xB7\xE3\x81\x8F\xE3\x81\xAA\xE3\x81\xA3\xE3\x81\x9F"
+        "\xE3\x81\xAE\xE3\x81\xA7\xE3\x83\x90\xE3\x82\xB9\xE3\x81\xAB\xE4\xB9\x97"
+        "\xE3\x81\xA3\xE3\x81\x9F\xE3\x80\x82\r\n"
+        "\r\n";
+    const std::string code =
+        "static int total(const int* values, int count) {\n"
+        "\tint sum = 0;\n"
+        "\tfor (int i = 0; i < count; ++i)\n"
+        "\t\tsum += values[i]; // see admin@example.org\n"
+        "\treturn sum; /* split at @[LF] in the old format */\n"
+        "}\n\n";
+    const std::string& block = n % 2 == 0 ? prose : code;
     std::string text;
-    while (text.size() + line.size() <= SLOT_BYTES)
-        text += line;
-    text.resize(SLOT_BYTES, 'x');
+    text.reserve(SLOT_BYTES);
+    while (text.size() + block.size() <= SLOT_BYTES)
+        text += block;
     return text;
 }
 
@@ -123,15 +139,26 @@ Fixture& fixture() {
     return f;
 }
 
+// The program's own slot file, which the load reads and the save after it writes, as at a close.
+SlotFile& programFile() {
+    static SlotFile file{fixture().path()};
+    return file;
+}
+
 bool slotFileLoad() {
-    SlotFile file{fixture().path()};
     SlotBoard board;
-    const bool loaded = file.loadSlots(board).ok();
+    const bool loaded = programFile().loadSlots(board).ok();
     benchmark::DoNotOptimize(board);
     return loaded;
 }
 
 bool slotFileSave() {
+    return programFile().saveSlots(fixture().board).ok();
+}
+
+// A save of a file that another program wrote since: the old file is read as the new one is
+// written.
+bool slotFileSaveReadingTheFile() {
     SlotFile file{fixture().path()};
     return file.saveSlots(fixture().board).ok();
 }
@@ -168,7 +195,7 @@ bool plainWriteFlushRename() {
     return fd >= 0 &&
            ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
            ::fsync(fd) == 0 && ::close(fd) == 0 &&
-           ::rename(temporary.c_str(), fixture().path().c_str()) == 0;
+           ::rename(temporary.c_str(), (fixture().path().string() + ".plain-done").c_str()) == 0;
 }
 
 // What /proc/self/status says of this process's memory, in bytes: VmRSS now, or VmHWM, its peak.
@@ -249,6 +276,7 @@ std::map<std::string, double> pairedRounds(int rounds) {
         {"load", slotFileLoad, {}},
         {"plain write+flush+rename", plainWriteFlushRename, {}},
         {"save", slotFileSave, {}},
+        {"save reading the file again", slotFileSaveReadingTheFile, {}},
     };
     for (int round = 0; round < rounds; ++round) {
         for (Step& step : steps) {
@@ -362,19 +390,47 @@ double textBytes() {
     return bytes;
 }
 
-// The load's peak counts the board it builds; the save's, what it needs beside the board.
-std::pair<double, double> peaks() {
-    SlotFile file{fixture().path()};
+struct Peaks {
+    double load;              // the board it builds included
+    double save;              // beside the board, from what the load kept
+    double saveReadingAgain;  // beside the board, the old file read again
+};
+
+// The file is touched between the two saves, as another program's write would: the second save
+// reads it again.
+Peaks peaksOf(const std::filesystem::path& path) {
+    SlotFile file{path};
     SlotBoard board;
-    const double load = peakBeyondStart([&] {
+    Peaks peaks{};
+    peaks.load = peakBeyondStart([&] {
         if (!file.loadSlots(board).ok())
             std::abort();
     });
-    const double save = peakBeyondStart([&] {
+    peaks.save = peakBeyondStart([&] {
         if (!file.saveSlots(board).ok())
             std::abort();
     });
-    return {load, save};
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) + std::chrono::seconds{2});
+    peaks.saveReadingAgain = peakBeyondStart([&] {
+        if (!file.saveSlots(board).ok())
+            std::abort();
+    });
+    return peaks;
+}
+
+// A board of one 200 MB slot of prose, saved once to make its file.
+std::filesystem::path oneLargeSlotFile(const testing::TempFolder& folder) {
+    SlotBoard board;
+    std::string text;
+    text.reserve(20 * SLOT_BYTES);
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n)
+        text += slotText(0);
+    board.setText(0, std::move(text));
+    const std::filesystem::path path = folder / "date.ini";
+    if (!SlotFile{path}.saveSlots(board).ok())
+        std::abort();
+    return path;
 }
 
 void printRatio(const char* what, double value, double base, const char* goal) {
@@ -409,21 +465,32 @@ int main(int argc, char** argv) {
     printRatio("load / plain read into warm memory", load, medians["plain read into warm memory"],
                "-");
     printRatio("the same, each in a program of its own", medians["load in a program of its own"],
-               medians["plain read in a program of its own"], "<= 1.5x");
-    printRatio("save / plain write+flush+rename", save, write, "<= 1.5x");
+               medians["plain read in a program of its own"], "<= 1.2x");
+    printRatio("save / plain write+flush+rename", save, write, "<= 1.2x");
+    printRatio("the same, reading the file again", medians["save reading the file again"], write,
+               "-");
     printRatio("load + save / plain read + write", load + save, read + write, "-");
     printRatio("label of 10 MB / label of 20 B", reporter.time("BM_SlotLabelOf10MB"),
                reporter.time("BM_SlotLabelOf20Bytes"), "about 1x");
     printRatio("CR-only lines / CR LF lines", reporter.time("BM_LinesEndingInCrAlone"),
                reporter.time("BM_LinesEndingInCrLf"), "about 1x");
-    const auto [loadPeak, savePeak] = harumo::peaks();
-    printRatio("load's peak memory / board's text", loadPeak, harumo::textBytes(), "<= 1.3x");
+    const harumo::Peaks board = harumo::peaksOf(harumo::fixture().path());
+    const auto fileBytes = static_cast<double>(harumo::fixture().bytes.size());
+    const auto largestSlot = static_cast<double>(harumo::fixture().board.text(0).size());
+    printRatio("load's peak memory / board's text", board.load, harumo::textBytes(), "<= 1.3x");
     printRatio("the same, VmHWM of its own program", medians["load's peak in its program"],
                harumo::textBytes(), "<= 1.3x");
-    printRatio("plain read's VmHWM / file", medians["plain read's peak in its program"],
-               static_cast<double>(harumo::fixture().bytes.size()), "about 1x");
-    printRatio("save's peak beyond the board / file", savePeak,
-               static_cast<double>(harumo::fixture().bytes.size()), "<= 1.2x");
+    printRatio("plain read's VmHWM / file", medians["plain read's peak in its program"], fileBytes,
+               "about 1x");
+    printRatio("save's peak beyond the board / largest slot", board.save, largestSlot, "<= 1.2x");
+    printRatio("the same, reading the file again", board.saveReadingAgain, largestSlot, "<= 1.2x");
+    {
+        const harumo::testing::TempFolder folder;
+        const harumo::Peaks one = harumo::peaksOf(harumo::oneLargeSlotFile(folder));
+        const double slot = 20.0 * static_cast<double>(harumo::SLOT_BYTES);
+        printRatio("one 200 MB slot: save's peak / slot", one.save, slot, "<= 1.2x");
+        printRatio("the same, reading the file again", one.saveReadingAgain, slot, "<= 1.2x");
+    }
     benchmark::Shutdown();
     return 0;
 }
