@@ -44,8 +44,21 @@ SlotMerge mergeSlot(SlotIndex n, const SlotBoard& base, const SlotBoard& ours,
 
 }  // namespace
 
+bool sameSlot(const SlotBoard& one, const SlotBoard& other, SlotIndex n) {
+    return one.sharedText(n) == other.sharedText(n) && one.lockState(n) == other.lockState(n);
+}
+
+bool sameSlots(const SlotBoard& one, const SlotBoard& other) {
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        if (!sameSlot(one, other, n)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool BoardMerge::takesIn() const {
-    for (const SlotMerge& slot : slots) {
+    for (const SlotMerge& slot : perSlot) {
         if (slot.takenIn) {
             return true;
         }
@@ -56,7 +69,7 @@ bool BoardMerge::takesIn() const {
 std::vector<SlotIndex> BoardMerge::clashes() const {
     std::vector<SlotIndex> found;
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
-        if (slots[static_cast<std::size_t>(n)].clash) {
+        if (perSlot[static_cast<std::size_t>(n)].clash) {
             found.push_back(n);
         }
     }
@@ -66,7 +79,8 @@ std::vector<SlotIndex> BoardMerge::clashes() const {
 BoardMerge mergeBoards(const SlotBoard& base, const SlotBoard& ours, const SlotBoard& theirs) {
     BoardMerge result{ours, {}};
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
-        result.slots[static_cast<std::size_t>(n)] = mergeSlot(n, base, ours, theirs, result.board);
+        result.perSlot[static_cast<std::size_t>(n)] =
+            mergeSlot(n, base, ours, theirs, result.board);
     }
     return result;
 }

@@ -22,11 +22,16 @@ struct SlotMerge {
 
 struct BoardMerge {
     SlotBoard board;
-    std::array<SlotMerge, SLOT_COUNT> slots;
+    std::array<SlotMerge, SLOT_COUNT> perSlot;
 
     bool takesIn() const;                    // the board differs from ours
     std::vector<SlotIndex> clashes() const;  // top row first
 };
+
+// Whether slot n of both boards holds the very same text (not an equal copy) and lock: cheap,
+// whatever the texts' sizes.
+bool sameSlot(const SlotBoard& one, const SlotBoard& other, SlotIndex n);
+bool sameSlots(const SlotBoard& one, const SlotBoard& other);
 
 // Slot by slot against base, the version both sides started from (what this program last read or
 // wrote): a side that changed a slot's text or lock has its way; where both changed a text to

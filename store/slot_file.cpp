@@ -155,27 +155,84 @@ FileRead SlotFile::readPatiently(const std::function<FileRead()>& attempt) const
     return file;
 }
 
+SlotFileRead SlotFileRead::failed(std::string why) {
+    SlotFileRead read;
+    read.outcome = FileRead::Outcome::Failed;
+    read.reason = std::move(why);
+    return read;
+}
+
 // A file too big for memory is one that could not be read: reported, and never replaced.
 Result SlotFile::loadSlots(SlotBoard& board) {
-    Result loaded = orOutOfMemory([&] { return loadFromFile(board); },
-                                  fillIn(storeWording().noMemoryToRead, {displayPath(path_)}));
+    SlotFileVersion version;
+    Result loaded = orOutOfMemory(
+        [&] {
+            const FileRead file = readVersion(version);
+            return file.outcome == FileRead::Outcome::Failed ? Result::failure(file.reason)
+                                                             : Result::success();
+        },
+        fillIn(storeWording().noMemoryToRead, {displayPath(path_)}));
     if (!loaded.ok()) {
         board.clear();
         windowPosition_.reset();
         kept_ = KeptFile{};
+        seenIdentity_.reset();
         return refuseSaving(loaded.reason());
     }
+    board = version.board;
+    see(std::move(version));
     refusal_.clear();
     return loaded;
 }
 
-// The identity is taken before and after the read: a file that another program wrote meanwhile
-// is read again at the next save rather than trusted.
-Result SlotFile::loadFromFile(SlotBoard& board) {
+SlotFileRead SlotFile::readOutside() const {
+    SlotFileRead read;
+    FileRead file{FileRead::Outcome::Failed, {}, {}};
+    const Result done = orOutOfMemory(
+        [&] {
+            file = readVersion(read.version);
+            return Result::success();
+        },
+        fillIn(storeWording().noMemoryToRead, {displayPath(path_)}));
+    if (!done.ok()) {
+        return SlotFileRead::failed(done.reason());
+    }
+    read.outcome = file.outcome;
+    read.reason = file.reason;
+    read.still = read.version.kept.identity.has_value();
+    return read;
+}
+
+// A file that cannot even be examined is left to the save, which then says why.
+bool SlotFile::changedSinceSeen() const {
+    if (!seenIdentity_) {
+        return false;
+    }
+    const std::optional<FileIdentity> now = fileIdentityOf(path_);
+    return now && now->exists && now != *seenIdentity_;
+}
+
+void SlotFile::takeIn(SlotFileVersion version) {
+    see(std::move(version));
+}
+
+void SlotFile::see(SlotFileVersion version) {
+    windowPosition_ = version.position;
+    seenBoard_ = std::move(version.board);
+    seenIdentity_ = version.identity;
+    kept_ = std::move(version.kept);
+    changedOutside_ = false;
+}
+
+// The identity is taken before and after the read. Before: a change while the bytes are read
+// makes it differ from the file's, so that the change is noticed and read in turn. After: only
+// a file that stayed the same has lines that a save may trust.
+FileRead SlotFile::readVersion(SlotFileVersion& into) const {
     std::array<std::optional<int>, WINDOW_KEYS.size()> corner;
-    KeptFile kept;
-    const std::optional<FileIdentity> before = fileIdentityOf(path_);
-    const FileRead file = readPatiently([&] {
+    SlotBoard& board = into.board;
+    KeptFile& kept = into.kept;
+    into.identity = fileIdentityOf(path_);
+    FileRead file = readPatiently([&] {
         board.clear();
         corner = {};
         kept = KeptFile{};
@@ -206,15 +263,16 @@ Result SlotFile::loadFromFile(SlotBoard& board) {
         }
         return read;
     });
-    if (file.outcome == FileRead::Outcome::Failed)
-        return Result::failure(file.reason);
-    if (before && stillTheSame(path_, before))
-        kept.identity = before;
-    kept_ = std::move(kept);
-    windowPosition_.reset();
+    if (file.outcome == FileRead::Outcome::Failed) {
+        board.clear();
+        return file;
+    }
+    if (into.identity && stillTheSame(path_, into.identity))
+        kept.identity = into.identity;
+    into.position.reset();
     if (corner[0] && corner[1])
-        windowPosition_ = WindowPosition{*corner[0], *corner[1]};
-    return Result::success();
+        into.position = WindowPosition{*corner[0], *corner[1]};
+    return file;
 }
 
 Result SlotFile::refuseSaving(const std::string& reason) {
@@ -225,6 +283,9 @@ Result SlotFile::refuseSaving(const std::string& reason) {
 Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPosition>& position) {
     if (!refusal_.empty())
         return Result::failure(refusal_);
+    changedOutside_ = changedSinceSeen();
+    if (changedOutside_)
+        return Result::failure(fillIn(storeWording().changedOutside, {displayPath(path_)}));
     // An installed copy keeps its file in a data folder that may not exist before the first save.
     // The program's own folder is another matter: when it has gone, replaceFile says so.
     if (missingFolder_ == MissingFolder::Create) {
@@ -242,6 +303,10 @@ Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPos
         return saved;
     }
     written.identity = fileIdentityOf(path_);
+    seenIdentity_ = written.identity;
+    seenBoard_ = board;
+    if (position)
+        windowPosition_ = position;
     kept_ = std::move(written);
     return saved;
 }

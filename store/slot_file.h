@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "store/file_identity.h"
 #include "store/file_io.h"
 #include "store/kept_file.h"
 #include "store/narrow_codec.h"
@@ -21,6 +22,26 @@ struct WindowPosition {
     int left = 0;
     int top = 0;
     bool operator==(const WindowPosition&) const = default;
+};
+
+// What the slot file held when it was read, and which version of the file that was.
+struct SlotFileVersion {
+    SlotBoard board;
+    std::optional<WindowPosition> position;
+    std::optional<FileIdentity> identity;  // taken before the read
+    KeptFile kept;
+};
+
+// The slot file as another program left it.
+struct SlotFileRead {
+    FileRead::Outcome outcome = FileRead::Outcome::Missing;
+    std::string reason;       // Failed only
+    SlotFileVersion version;  // Read only
+    // The file was the same before and after the read. One that another program is still
+    // writing, part by part, is read again once it has been left alone.
+    bool still = true;
+
+    static SlotFileRead failed(std::string why);
 };
 
 // "date.ini": section DATA, keys K0..K19, value = lock flag + text with line breaks escaped.
@@ -53,8 +74,26 @@ public:
     Result saveSlots(const SlotBoard& board,
                      const std::optional<WindowPosition>& position = std::nullopt);
 
-    // The position the last load found: none when the file has no whole, readable one.
+    // The position the last load found, or the last save wrote: none when the file has no
+    // whole, readable one.
     const std::optional<WindowPosition>& windowPosition() const { return windowPosition_; }
+
+    // Other programs may change the file while this one runs (a synchronising client, an
+    // editor). A save never replaces a version of the file that this program has not seen: it
+    // fails instead, and changedOutside() says why, until the new version is read and merged.
+    //
+    // The file as it is now, read by every rule of loadSlots; changes nothing here, so it may
+    // run on another thread while no save runs.
+    SlotFileRead readOutside() const;
+    // Whether the file is no longer the version this program last read or wrote. A file that
+    // has gone is no change: the next save writes it again.
+    bool changedSinceSeen() const;
+    // The board of that version: what both sides of a merge started from.
+    const SlotBoard& seenBoard() const { return seenBoard_; }
+    // A version read by readOutside, once merged, is the one seen.
+    void takeIn(SlotFileVersion version);
+    // The last save failed because the file had changed since it was seen.
+    bool changedOutside() const { return changedOutside_; }
 
     const std::filesystem::path& path() const { return path_; }
     MissingFolder missingFolder() const { return missingFolder_; }
@@ -65,7 +104,8 @@ public:
     void setPause(Pause pause) { pause_ = std::move(pause); }
 
 private:
-    Result loadFromFile(SlotBoard& board);
+    FileRead readVersion(SlotFileVersion& into) const;
+    void see(SlotFileVersion version);
     Result writeFile(const SlotBoard& board, const std::optional<WindowPosition>& position,
                      const ByteSink& sink, KeptFile& written) const;
     FileRead writeOverOld(const SlotBoard& board, const std::optional<WindowPosition>& position,
@@ -80,6 +120,11 @@ private:
     std::string refusal_;  // why saving must not touch the file; empty when it may
     std::optional<WindowPosition> windowPosition_;
     KeptFile kept_;
+    // The version last read or written: what the file held, and which file that was. None
+    // before the first load or save, when there is nothing to compare with.
+    SlotBoard seenBoard_;
+    std::optional<std::optional<FileIdentity>> seenIdentity_;
+    bool changedOutside_ = false;
 };
 
 // CR LF -> "@[CRLF]", lone LF -> "@[LF]", lone CR -> "@[CR]", an "@" that would start one of

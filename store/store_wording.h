@@ -41,6 +41,8 @@ struct StoreWording {
     std::string cannotLock = "cannot lock %1";
     std::string instanceSilent = "the harumo running on %1 does not answer";
     std::string cannotReach = "a second start cannot reach this window: %1";
+    // A save that would replace a version of the file that another program wrote unseen.
+    std::string changedOutside = "another program changed %1 since it was last read";
 
     bool operator==(const StoreWording&) const = default;
 };

@@ -6,8 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "store/board_merge.h"
 #include "store/board_save.h"
 #include "store/display_path.h"
+#include "store/file_io.h"
 
 namespace harumo {
 
@@ -15,8 +17,9 @@ std::string unsavedSlotsReport(std::string_view path, std::string_view reason) {
     return "harumo: the slots were not saved to " + std::string{path} + ": " + std::string{reason};
 }
 
-MainWindow::MainWindow(WindowUi& ui, SlotFile file, RowRoles roles)
+MainWindow::MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file, RowRoles roles)
     : ui_{ui},
+      outside_{outside},
       file_{std::move(file)},
       historyFile_{historyPathOf(file_.path()), file_.missingFolder()},
       changes_{board_, history_,
@@ -46,6 +49,10 @@ void MainWindow::onLoad() {
         paintRow(n);
     }
     placeWindow();
+    placeSeen_ = file_.windowPosition();
+    if (!closed_) {
+        outside_.watchSlotFile(saveTarget(file_.path()));
+    }
 }
 
 // Where the window was when it last closed, unless no screen shows that place any more.
@@ -100,6 +107,9 @@ AfterClose MainWindow::closeOnce(CloseOrigin origin) {
     // The close saves the whole board itself, after the save under way, whose file it shares.
     saves_.hold();
     static_cast<void>(collectBackgroundSave());
+    if (std::optional<OutsideTake> taken = reading_.finish()) {
+        takeIn(std::move(*taken));
+    }
     const AfterClose after = saveUntilSettled(origin);
     switch (after) {
         case AfterClose::Quit:
@@ -133,12 +143,8 @@ AfterClose MainWindow::onCloseRequestWhileAsking(CloseOrigin origin) {
     return AfterClose::Quit;
 }
 
-Result MainWindow::saveNow() {
-    return saveBoardAndHistory(file_, board_, ui_.windowPosition(), historyFile_, history_);
-}
-
 AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
-    Result saved = saveNow();
+    Result saved = saveMerging();
     std::string path = displayPath(file_.path());
     for (;;) {
         if (saved.ok()) {
@@ -168,7 +174,7 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
         }
         switch (choice) {
             case SaveFailureChoice::TryAgain:
-                saved = saveNow();
+                saved = saveMerging();
                 path = displayPath(file_.path());
                 continue;
             case SaveFailureChoice::SaveElsewhere:
@@ -223,9 +229,40 @@ void MainWindow::onSaveTimer() {
     }
 }
 
+// Another program's change that a save meets is read and merged first, as many times as it
+// takes; one that goes on writing the file for ever gets the last word.
+Result MainWindow::saveMerging() {
+    constexpr int ATTEMPTS = 10;
+    Result saved = Result::success();
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        saved = saveBoardAndHistory(file_, board_, positionToSave(), historyFile_, history_);
+        if (saved.ok()) {
+            placeSeen_ = placeSaving_;
+        }
+        if (saved.ok() || !file_.changedOutside()) {
+            return saved;
+        }
+        OutsideTake taken = OutsideRead::readNow(file_, board_);
+        if (taken.read.outcome == FileRead::Outcome::Failed) {
+            return Result::failure(taken.read.reason);
+        }
+        takeIn(std::move(taken));
+    }
+    return saved;
+}
+
+std::optional<WindowPosition> MainWindow::positionToSave() {
+    placeSaving_ = ui_.windowPosition();
+    return mergePosition(placeSeen_, placeSaving_, file_.windowPosition());
+}
+
 void MainWindow::startBackgroundSave() {
+    if (reading_.running()) {
+        saveAfterRead_ = true;  // the read hands back a board that the save then writes
+        return;
+    }
     // The copy shares the slots' texts; the save writes the board as it is now.
-    background_.start(file_, historyFile_, board_, history_, ui_.windowPosition(),
+    background_.start(file_, historyFile_, board_, history_, positionToSave(),
                       [this] { ui_.postSaveFinished(); });
 }
 
@@ -233,6 +270,19 @@ void MainWindow::onSaveFinished() {
     const std::optional<Result> outcome = collectBackgroundSave();
     if (!outcome) {
         return;  // the close already waited for it
+    }
+    if (outcome->ok()) {
+        placeSeen_ = placeSaving_;
+    }
+    // What another program wrote meanwhile is merged first; the board is saved again after.
+    if (!outcome->ok() && file_.changedOutside()) {
+        saves_.onChange();
+        checkAfterWork_ = false;
+        startOutsideRead();
+        return;
+    }
+    if (std::exchange(checkAfterWork_, false)) {
+        onSlotFileStill();
     }
     if (outcome->ok()) {
         problemShown_ = false;
@@ -251,6 +301,93 @@ std::optional<Result> MainWindow::collectBackgroundSave() {
         saves_.onSaveFinished();
     }
     return outcome;
+}
+
+void MainWindow::onSlotFileTouched() {
+    if (!closing_ && !closed_) {
+        outside_.startStillTimer(STILL_DELAY);
+    }
+}
+
+// Our own saves touch the file too: a file that is still the version seen is left alone.
+void MainWindow::onSlotFileStill() {
+    if (closing_ || closed_ || file_.savingRefused()) {
+        return;
+    }
+    if (background_.running() || reading_.running()) {
+        checkAfterWork_ = true;
+        return;
+    }
+    if (file_.changedSinceSeen()) {
+        startOutsideRead();
+    }
+}
+
+void MainWindow::startOutsideRead() {
+    if (!reading_.running()) {
+        reading_.start(file_, board_, [this] { outside_.postOutsideReadFinished(); });
+    }
+}
+
+void MainWindow::onOutsideReadFinished() {
+    std::optional<OutsideTake> taken = reading_.finish();
+    if (!taken) {
+        return;  // the close already took it in
+    }
+    takeIn(std::move(*taken));
+    if (std::exchange(checkAfterWork_, false)) {
+        onSlotFileStill();
+    }
+    if (std::exchange(saveAfterRead_, false) && !closing_) {
+        startBackgroundSave();
+    }
+}
+
+// A file that is gone leaves the slots as they are, and the next save writes it again. One that
+// could not be read is read at its next change; until then saves leave it alone.
+void MainWindow::takeIn(OutsideTake taken) {
+    if (taken.read.outcome != FileRead::Outcome::Read) {
+        return;
+    }
+    if (!taken.read.still) {
+        outside_.startStillTimer(STILL_DELAY);  // still being written
+        return;
+    }
+    // The board may have changed while the file was read: the merge is made again with it.
+    BoardMerge merge = sameSlots(taken.ours, board_)
+                           ? std::move(*taken.merge)
+                           : mergeBoards(file_.seenBoard(), board_, taken.read.version.board);
+    bool toSave = !sameSlots(merge.board, taken.read.version.board);
+    const SlotBoard before = board_;
+    board_ = std::move(merge.board);
+    file_.takeIn(std::move(taken.read.version));
+    // One step for Undo, whatever number of slots it changed; a clash's outside text joins the
+    // slot's earlier texts. Both are in the history file at the next save.
+    HistoryStep step{ChangeKind::Outside, 0, {}};
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        if (!sameSlot(before, board_, n)) {
+            step.add(n, contentOf(before, n), contentOf(board_, n));
+            paintRow(n);
+        }
+        const SlotMerge& slot = merge.perSlot[static_cast<std::size_t>(n)];
+        if (slot.clash) {
+            for (const SlotBoard::SharedText& text : slot.earlierTexts) {
+                history_.addEarlierText(n, text);
+                toSave = true;
+            }
+        }
+    }
+    if (!step.changes.empty()) {
+        step.slot = step.changes.front().slot;
+        history_.record(std::move(step));
+        toSave = true;
+    }
+    if (toSave) {
+        saves_.onChange();
+    }
+    if (const std::vector<SlotIndex> clashes = merge.clashes(); !clashes.empty()) {
+        outside_.showClashNote(clashes);
+    }
 }
 
 void MainWindow::onLockClick(SlotIndex n) {

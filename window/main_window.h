@@ -10,6 +10,8 @@
 #include "window/background_save.h"
 #include "window/board_changes.h"
 #include "window/clipboard_exchange.h"
+#include "window/outside_change_ui.h"
+#include "window/outside_read.h"
 #include "window/row_editing.h"
 #include "window/row_roles.h"
 #include "window/save_scheduler.h"
@@ -49,7 +51,8 @@ class MainWindow {
 public:
     // The roles carry out the row menu, the editor and drag and drop; without them those do
     // nothing.
-    MainWindow(WindowUi& ui, SlotFile file, RowRoles roles = noRowRoles());
+    MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file,
+               RowRoles roles = noRowRoles());
     MainWindow(const MainWindow&) = delete;  // the handlers hold references into it
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -63,6 +66,13 @@ public:
 
     void onSaveTimer();     // the timer asked for by WindowUi::startSaveTimer ran out
     void onSaveFinished();  // a background save posted its end (WindowUi::postSaveFinished)
+
+    // Another program may have changed the slot file (OutsideChangeUi::watchSlotFile): it is
+    // read once it has been left alone for STILL_DELAY, and merged with the board.
+    static constexpr std::chrono::milliseconds STILL_DELAY{300};
+    void onSlotFileTouched();
+    void onSlotFileStill();        // the timer of OutsideChangeUi::startStillTimer ran out
+    void onOutsideReadFinished();  // OutsideChangeUi::postOutsideReadFinished
 
     void onLockClick(SlotIndex n);
     // Anything that changed the board: it is saved within about two seconds.
@@ -100,9 +110,13 @@ private:
     AfterClose onCloseRequestWhileAsking(CloseOrigin origin);
     void startBackgroundSave();
     std::optional<Result> collectBackgroundSave();
-    Result saveNow();
+    Result saveMerging();
+    std::optional<WindowPosition> positionToSave();
+    void startOutsideRead();
+    void takeIn(OutsideTake take);
 
     WindowUi& ui_;
+    OutsideChangeUi& outside_;
     SlotFile file_;
     SlotBoard board_;
     BoardHistory history_;
@@ -113,7 +127,14 @@ private:
     TitleHints hints_;
     TrayHider tray_;
     SaveScheduler saves_;
-    BackgroundSave background_;  // after the files, which a running save uses
+    BackgroundSave background_;    // after the files, which a running save uses
+    OutsideRead reading_;          // likewise; never runs beside a save
+    bool saveAfterRead_ = false;   // a save was due while a read ran
+    bool checkAfterWork_ = false;  // the file was touched while a save or a read ran
+    // Where this window was when the file was last read or written: a window not moved since
+    // leaves the place in the file to the program that wrote it there.
+    std::optional<WindowPosition> placeSeen_;
+    std::optional<WindowPosition> placeSaving_;
     // A background save's failure was said, and none has succeeded since.
     bool problemShown_ = false;
     bool closed_ = false;

@@ -96,7 +96,7 @@ int run() {
     testing::TempFolder folder;
     const std::filesystem::path path = folder / "date.ini";
     testing::FakeWindowUi ui;
-    MainWindow window{ui, SlotFile{path}};
+    MainWindow window{ui, ui, SlotFile{path}};
     window.onLoad();
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         ui.clipboard = {ClipboardRead::Outcome::Text, slotText(n)};

@@ -69,7 +69,7 @@ TEST(BoardMergeTest, EachSlotFollowsTheSideThatChangedIt) {
             put(ours, row, c.ours);
             put(theirs, row, c.theirs);
             const BoardMerge merge = mergeBoards(base, ours, theirs);
-            const auto& slot = merge.slots[static_cast<std::size_t>(row)];
+            const auto& slot = merge.perSlot[static_cast<std::size_t>(row)];
             EXPECT_EQ(merge.board.text(row), c.merged.text);
             EXPECT_EQ(merge.board.lockState(row), c.merged.lock);
             EXPECT_EQ(slot.takenIn, c.takenIn);
@@ -113,10 +113,10 @@ TEST(BoardMergeTest, SlotsMergeApartAndTextsAreShared) {
     EXPECT_EQ(merge.board.lockState(14), R);
     EXPECT_EQ(merge.clashes(), (std::vector<SlotIndex>{9, 11}));
     EXPECT_TRUE(merge.takesIn());
-    EXPECT_EQ(merge.slots[9].earlierTexts.front(), theirs.sharedText(9));
+    EXPECT_EQ(merge.perSlot[9].earlierTexts.front(), theirs.sharedText(9));
     for (const SlotIndex untouched : {0, 3, 19}) {
         EXPECT_EQ(merge.board.text(untouched), base.text(untouched));
-        EXPECT_FALSE(merge.slots[static_cast<std::size_t>(untouched)].takenIn);
+        EXPECT_FALSE(merge.perSlot[static_cast<std::size_t>(untouched)].takenIn);
     }
 }
 

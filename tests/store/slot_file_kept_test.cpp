@@ -9,6 +9,8 @@
 #include <string>
 
 #include "store/slot_file.h"
+
+#include "store/board_merge.h"
 #include "tests/store/slot_file_fixture.h"
 #include "tests/support/last_write.h"
 
@@ -68,7 +70,8 @@ TEST_F(SlotFileTest, ASaveFromTheKeptLinesWritesWhatASaveThatReadsTheFileWrites)
 }
 
 // Another program's write that leaves the file's identity as it was is the one thing a save from
-// the kept lines cannot see; every other change makes it read the file again.
+// the kept lines cannot see; every other change makes the save refuse until the file is read
+// again and merged, and then keep what that read found.
 TEST_F(SlotFileTest, ASaveReadsTheFileAgainOnlyWhenItsIdentityChanged) {
     const std::string mine = "[Mine]\nx=1\n[DATA]\nK0=Ca\n";
     const std::string theirs = "[Hers]\ny=2\n[DATA]\nK0=Cb\n";  // of the same size
@@ -103,7 +106,16 @@ TEST_F(SlotFileTest, ASaveReadsTheFileAgainOnlyWhenItsIdentityChanged) {
         ASSERT_TRUE(file.loadSlots(board).ok());
         c.change();
         board.setText(0, "new");
-        ASSERT_TRUE(file.saveSlots(board).ok());
+        const bool seen = c.keptSection == "[Mine]\nx=1\n";
+        EXPECT_EQ(file.saveSlots(board).ok(), seen);
+        EXPECT_EQ(file.changedOutside(), !seen);
+        if (!seen) {
+            SlotFileRead read = file.readOutside();
+            ASSERT_EQ(read.outcome, FileRead::Outcome::Read);
+            const BoardMerge merge = mergeBoards(file.seenBoard(), board, read.version.board);
+            file.takeIn(std::move(read.version));
+            ASSERT_TRUE(file.saveSlots(merge.board).ok());
+        }
         EXPECT_TRUE(fileBytes().starts_with(c.keptSection + "[DATA]\nK0=Cnew\nK1=C\n"))
             << fileBytes();
     }

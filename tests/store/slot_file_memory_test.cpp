@@ -105,8 +105,13 @@ TEST_F(SlotFileTest, ASaveOfALargeSlotNeedsAtMostALittleMoreThanThatSlot) {
         ASSERT_TRUE(file.loadSlots(loadedBoard).ok());
         for (const bool touched : {false, true}) {
             SCOPED_TRACE(touched ? "the file written by another program" : "the file as loaded");
-            if (touched)
+            if (touched) {
                 testing::LastWrite{path()}.putBack(path(), std::chrono::seconds{2});
+                // Read again and taken in first, as the window does.
+                SlotFileRead read = file.readOutside();
+                ASSERT_EQ(read.outcome, FileRead::Outcome::Read);
+                file.takeIn(std::move(read.version));
+            }
             const double peak = peakBeyondStart([&] {
                 const Result saved = file.saveSlots(loadedBoard);
                 EXPECT_TRUE(saved.ok()) << saved.reason();

@@ -1,4 +1,5 @@
 #include "store/slot_file.h"
+#include "store/board_merge.h"
 
 #include <gtest/gtest.h>
 
@@ -205,14 +206,38 @@ TEST_F(SlotFileTest, ForeignContentKeepsEveryByte) {
     EXPECT_EQ(fileBytes(), expected);
 }
 
-TEST_F(SlotFileTest, WhatOthersWroteOutsideTheKeysWhileWeRanIsKept) {
-    writeFile("[DATA]\nK0=Ca\n");
+// Another program's version is never replaced unseen: the save refuses until that version is
+// read and merged, and then keeps what it wrote, inside our keys and outside them.
+TEST_F(SlotFileTest, WhatOthersWroteWhileWeRanIsReadAndMergedBeforeASave) {
+    writeFile("[DATA]\nK0=Ca\nK1=Cb\n");
     SlotFile file{path()};
     SlotBoard board;
     ASSERT_TRUE(file.loadSlots(board).ok());
-    writeFile("[Mine]\nx=1\n[DATA]\nK0=Cchanged meanwhile\n");
-    ASSERT_TRUE(file.saveSlots(board).ok());
-    EXPECT_TRUE(fileBytes().starts_with("[Mine]\nx=1\n[DATA]\nK0=Ca\nK1=C\n"));
+    EXPECT_FALSE(file.changedSinceSeen());
+    const std::string outside = "[Mine]\nx=1\n[DATA]\nK0=Cchanged meanwhile\nK1=Cb\n";
+    writeFile(outside);
+    board.setText(1, "ours");
+    EXPECT_TRUE(file.changedSinceSeen());
+    EXPECT_FALSE(file.saveSlots(board).ok());
+    EXPECT_TRUE(file.changedOutside());
+    EXPECT_EQ(fileBytes(), outside);
+
+    SlotFileRead read = file.readOutside();
+    ASSERT_EQ(read.outcome, FileRead::Outcome::Read);
+    EXPECT_TRUE(read.still);
+    const BoardMerge merge = mergeBoards(file.seenBoard(), board, read.version.board);
+    file.takeIn(std::move(read.version));
+    EXPECT_FALSE(file.changedSinceSeen());
+    ASSERT_TRUE(file.saveSlots(merge.board).ok());
+    EXPECT_FALSE(file.changedOutside());
+    EXPECT_TRUE(fileBytes().starts_with("[Mine]\nx=1\n[DATA]\nK0=Cchanged meanwhile\nK1=Cours\n"))
+        << fileBytes();
+    // Its own save is no outside change, and a file that has gone is written again.
+    EXPECT_FALSE(file.changedSinceSeen());
+    std::filesystem::remove(path());
+    EXPECT_FALSE(file.changedSinceSeen());
+    ASSERT_TRUE(file.saveSlots(merge.board).ok());
+    EXPECT_TRUE(fileBytes().starts_with("[DATA]"));
 }
 
 TEST_F(SlotFileTest, AShiftJisFileOpensWithItsJapaneseAndKeepsItsOtherLines) {

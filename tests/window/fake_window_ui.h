@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "window/outside_change_ui.h"
 #include "window/window_ui.h"
 
 namespace harumo::testing {
@@ -27,7 +28,7 @@ struct SharedCount {
 };
 
 // Records every request the window's behaviour makes, and answers as a test tells it to.
-class FakeWindowUi : public WindowUi {
+class FakeWindowUi : public WindowUi, public OutsideChangeUi {
 public:
     // What the toolkit was asked, in order: "topmost on", "row 3", "title ...", "hide", ...
     std::vector<std::string> calls;
@@ -185,6 +186,20 @@ public:
     void reportOnConsole(std::string_view message) override {
         consoleMessages.emplace_back(message);
         calls.push_back("console");
+    }
+
+    // Following the slot file's outside changes.
+    std::filesystem::path watched;
+    std::vector<std::chrono::milliseconds> stillTimers;
+    SharedCount readsFinished;  // posted from the read's own thread
+    std::vector<std::vector<SlotIndex>> clashNotes;
+
+    void watchSlotFile(const std::filesystem::path& path) override { watched = path; }
+    void startStillTimer(std::chrono::milliseconds delay) override { stillTimers.push_back(delay); }
+    void postOutsideReadFinished() override { ++readsFinished; }
+    void showClashNote(const std::vector<SlotIndex>& clashing) override {
+        clashNotes.push_back(clashing);
+        calls.push_back("clash note");
     }
 };
 

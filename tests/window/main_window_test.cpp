@@ -17,7 +17,7 @@ using MainWindowTest = WindowFixture;
 
 TEST_F(MainWindowTest, LoadGoesOnTopBeforeFillingEveryRowFromTheFile) {
     writeBytes(iniPath(), "[DATA]\r\nK0=C\r\nK1=Rabc@[CRLF]def\r\nK2=Gx\r\n");
-    MainWindow loading{ui, SlotFile{iniPath()}};
+    MainWindow loading{ui, ui, SlotFile{iniPath()}};
     loading.onLoad();
 
     ASSERT_EQ(ui.calls.size(), 1u + SLOT_COUNT);
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, EveryChangeIsSavedSoonWithoutTheClose) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(iniPath());
         FakeWindowUi fake;
-        MainWindow changed{fake, SlotFile{iniPath()}};
+        MainWindow changed{fake, fake, SlotFile{iniPath()}};
         changed.onLoad();
         c.change(changed, fake);
         ASSERT_EQ(fake.saveTimers,
@@ -201,7 +201,8 @@ class FailedSaveTest : public WindowFixture {
 protected:
     void SetUp() override {
         writeBytes(folder / "not-a-folder", "");
-        window = std::make_unique<MainWindow>(ui, SlotFile{folder / "not-a-folder" / "date.ini"});
+        window =
+            std::make_unique<MainWindow>(ui, ui, SlotFile{folder / "not-a-folder" / "date.ini"});
         window->onLoad();
         ui.calls.clear();
     }
@@ -229,7 +230,7 @@ TEST_F(FailedSaveTest, KeepingTheProgramRunningPutsItBackOnTopAndAllowsAnotherCl
 TEST_F(FailedSaveTest, WithNobodyToAskTheReasonGoesToTheConsole) {
     for (CloseOrigin origin : {CloseOrigin::Signal, CloseOrigin::SessionEnd}) {
         FakeWindowUi quietUi;
-        MainWindow closing{quietUi, SlotFile{folder / "not-a-folder" / "date.ini"}};
+        MainWindow closing{quietUi, quietUi, SlotFile{folder / "not-a-folder" / "date.ini"}};
         closing.onLoad();
         EXPECT_EQ(closing.onCloseRequest(origin), AfterClose::Quit);
         EXPECT_TRUE(quietUi.failedSaveQuestions.empty());
@@ -242,7 +243,7 @@ TEST_F(FailedSaveTest, WithNobodyToAskTheReasonGoesToTheConsole) {
 TEST_F(FailedSaveTest, ARequestThatCannotWaitEndsTheProgramWhileTheUserIsAsked) {
     for (CloseOrigin origin : {CloseOrigin::Signal, CloseOrigin::SessionEnd}) {
         FakeWindowUi askedUi;
-        MainWindow closing{askedUi, SlotFile{folder / "not-a-folder" / "date.ini"}};
+        MainWindow closing{askedUi, askedUi, SlotFile{folder / "not-a-folder" / "date.ini"}};
         closing.onLoad();
         AfterClose nested = AfterClose::KeepRunning;
         askedUi.whileAsked = [&] { nested = closing.onCloseRequest(origin); };
@@ -273,7 +274,7 @@ TEST_F(FailedSaveTest, ACloseBoxPressedWhileTheUserIsAskedAsksNothingMore) {
 TEST_F(FailedSaveTest, KeepingTheProgramRunningFromTheTrayBringsTheIconBack) {
     for (const bool trayStaysThere : {true, false}) {
         FakeWindowUi trayUi;
-        MainWindow closing{trayUi, SlotFile{folder / "not-a-folder" / "date.ini"}};
+        MainWindow closing{trayUi, trayUi, SlotFile{folder / "not-a-folder" / "date.ini"}};
         closing.onLoad();
         closing.onTrayButtonClick();
         ASSERT_FALSE(trayUi.windowShown);
@@ -421,7 +422,7 @@ TEST_F(UnreadableAtStartTest, AStartAgainDuringTheQuestionShowsNoWindowUnderIt) 
         outcome = window->onShowRequest();
         EXPECT_EQ(ui.calls, std::vector<std::string>{"raise question"});
     };
-    window = std::make_unique<MainWindow>(ui, SlotFile{iniPath()});
+    window = std::make_unique<MainWindow>(ui, ui, SlotFile{iniPath()});
     window->onLoad();
     EXPECT_EQ(outcome, ShowOutcome::Shown);
 }
@@ -431,7 +432,7 @@ TEST_F(UnreadableAtStartTest, ASignalWhileAskedAtStartEndsTheProgram) {
     AfterClose nested = AfterClose::KeepRunning;
     ui.whileAsked = [&] { nested = window->onCloseRequest(CloseOrigin::Signal); };
     ui.answersAfterFailedLoad = {LoadFailureChoice::TryAgain};
-    window = std::make_unique<MainWindow>(ui, SlotFile{iniPath()});
+    window = std::make_unique<MainWindow>(ui, ui, SlotFile{iniPath()});
     window->onLoad();
     EXPECT_EQ(nested, AfterClose::Quit);
     EXPECT_TRUE(window->closed());

@@ -21,7 +21,7 @@ protected:
         start();
     }
     void start() {
-        window = std::make_unique<MainWindow>(ui, SlotFile{iniPath()});
+        window = std::make_unique<MainWindow>(ui, ui, SlotFile{iniPath()});
         window->onLoad();
         ui.calls.clear();
     }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDrag>
+#include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include "window/layout.h"
 #include "window/qt/accessible_roles.h"
 #include "window/qt/caret_rest.h"
+#include "window/qt/clash_note.h"
 #include "window/qt/flat_button.h"
 #include "window/qt/focus_offers.h"
 #include "window/qt/keyboard_focus.h"
@@ -30,6 +32,7 @@
 #include "window/qt/save_problem_note.h"
 #include "window/qt/scratch_box.h"
 #include "window/qt/slot_editor_dialog.h"
+#include "window/qt/slot_file_watch.h"
 #include "window/qt/slot_row.h"
 #include "window/qt/system_clipboard.h"
 #include "window/qt/system_tray.h"
@@ -59,13 +62,14 @@ Form1::Form1(SlotFile file)
     : QWidget{nullptr, FORM1_FLAGS},
       previewPhrases_{Phrases::preview()},
       namePhrases_{Phrases::names()},
-      mainWindow_{*this, std::move(file), RowRoles{*this, *this, *this, *this}} {
+      mainWindow_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}} {
     createForm();
     createRows();
     createCommand2();
     createText2();
     createTray();
     createSaveTimer();
+    createSlotFileWatch();
     createKeyboardFocus();
     connectControls();
 }
@@ -117,6 +121,15 @@ void Form1::createTray() {
 void Form1::createSaveTimer() {
     saveTimer_ = new QTimer{this};
     saveTimer_->setSingleShot(true);
+}
+
+void Form1::createSlotFileWatch() {
+    slotFileWatch_ = new SlotFileWatch{this};
+    stillTimer_ = new QTimer{this};
+    stillTimer_->setSingleShot(true);
+    connect(slotFileWatch_, &SlotFileWatch::touched, this,
+            [this] { mainWindow_.onSlotFileTouched(); });
+    connect(stillTimer_, &QTimer::timeout, this, [this] { mainWindow_.onSlotFileStill(); });
 }
 
 void Form1::createKeyboardFocus() {
@@ -224,6 +237,7 @@ void Form1::closeAfterFailure(std::string_view what) {
 
 void Form1::finish() {
     saveTimer_->stop();
+    stillTimer_->stop();
     if (displayGone_) {
         return;  // already on the way out
     }
@@ -617,6 +631,26 @@ void Form1::startSaveTimer(std::chrono::milliseconds delay) {
 void Form1::postSaveFinished() {
     QMetaObject::invokeMethod(
         this, [this] { mainWindow_.onSaveFinished(); }, Qt::QueuedConnection);
+}
+
+void Form1::watchSlotFile(const std::filesystem::path& path) {
+    slotFileWatch_->watch(QFile::decodeName(QByteArray::fromStdString(path.native())));
+}
+
+void Form1::startStillTimer(std::chrono::milliseconds delay) {
+    stillTimer_->start(delay);
+}
+
+void Form1::postOutsideReadFinished() {
+    QMetaObject::invokeMethod(
+        this, [this] { mainWindow_.onOutsideReadFinished(); }, Qt::QueuedConnection);
+}
+
+void Form1::showClashNote(const std::vector<SlotIndex>& rows) {
+    if (clashNote_ == nullptr) {
+        clashNote_ = new ClashNote{this};
+    }
+    clashNote_->say(rows);
 }
 
 void Form1::reportOnConsole(std::string_view message) {

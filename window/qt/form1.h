@@ -8,6 +8,7 @@
 #include "store/slot_file.h"
 #include "window/accessible_names.h"
 #include "window/main_window.h"
+#include "window/outside_change_ui.h"
 #include "window/row_roles.h"
 #include "window/slot_preview.h"
 #include "window/window_ui.h"
@@ -19,8 +20,10 @@ namespace harumo::qt {
 
 class FlatButton;
 class CaretRest;
+class ClashNote;
 class KeyboardFocus;
 class SaveProblemNote;
+class SlotFileWatch;
 class ScratchBox;
 class SlotRow;
 class SystemTray;
@@ -30,6 +33,7 @@ class TrayHostWatch;
 // carries out what MainWindow asks of it; the behaviour itself lives there.
 class Form1 : public QWidget,
               public WindowUi,
+              public OutsideChangeUi,
               private RowMenuUi,
               private SlotEditorUi,
               private RowFocusUi,
@@ -81,6 +85,12 @@ public:
     void postSaveFinished() override;
     void reportOnConsole(std::string_view message) override;
 
+    // OutsideChangeUi
+    void watchSlotFile(const std::filesystem::path& path) override;
+    void startStillTimer(std::chrono::milliseconds delay) override;
+    void postOutsideReadFinished() override;
+    void showClashNote(const std::vector<SlotIndex>& rows) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -95,6 +105,7 @@ private:
     void createText2();
     void createTray();
     void createSaveTimer();
+    void createSlotFileWatch();
     void createKeyboardFocus();
     void connectRow(SlotIndex n);
     void connectRowEditing(SlotIndex n);
@@ -123,6 +134,9 @@ private:
     QTimer* saveTimer_ = nullptr;
     QPointer<QDialog> question_;  // the one asking now, if any
     SaveProblemNote* saveProblem_ = nullptr;
+    SlotFileWatch* slotFileWatch_ = nullptr;
+    QTimer* stillTimer_ = nullptr;
+    ClashNote* clashNote_ = nullptr;
     KeyboardFocus* keyboard_ = nullptr;
     CaretRest* caretRest_ = nullptr;
     TrayHostWatch* trayHosts_ = nullptr;

@@ -61,6 +61,7 @@ StoreWording Phrases::storeWording() {
         .cannotLock = utf8(tr("cannot lock %1")),
         .instanceSilent = utf8(tr("the harumo running on %1 does not answer")),
         .cannotReach = utf8(tr("a second start cannot reach this window: %1")),
+        .changedOutside = utf8(tr("another program changed %1 since it was last read")),
     };
 }
 

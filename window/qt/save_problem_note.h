@@ -13,9 +13,6 @@ public:
     explicit SaveProblemNote(QWidget* parent);
 
     void say(const QString& path, const QString& reason);
-
-private:
-    void placeBeside();
 };
 
 }  // namespace harumo::qt

@@ -87,7 +87,7 @@ Form1::Form1(HINSTANCE instance, SlotFile file)
       background_{CreateSolidBrush(static_cast<COLORREF>(COLOR_GREEN))},
       previewPhrases_{previewPhrases()},
       namePhrases_{namePhrases()},
-      window_{*this, std::move(file)} {
+      window_{*this, *this, std::move(file)} {
 }
 
 Result Form1::start(int showCommand) {
@@ -377,6 +377,11 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 window_.onSaveTimer();
                 return 0;
             }
+            if (wParam == STILL_TIMER_ID) {
+                KillTimer(form1_, STILL_TIMER_ID);
+                window_.onSlotFileStill();
+                return 0;
+            }
             if (wParam == TRAY_ICON_CHECK_TIMER_ID) {
                 KillTimer(form1_, TRAY_ICON_CHECK_TIMER_ID);
                 window_.onTrayIconCheck();
@@ -385,6 +390,12 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_SAVE_FINISHED:
             window_.onSaveFinished();
+            return 0;
+        case WM_SLOT_FILE_TOUCHED:
+            window_.onSlotFileTouched();
+            return 0;
+        case WM_OUTSIDE_READ_FINISHED:
+            window_.onOutsideReadFinished();
             return 0;
         case WM_QUERYENDSESSION:
             return TRUE;  // never refused; the close sequence runs once the end is certain

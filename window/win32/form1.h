@@ -17,9 +17,11 @@
 #include "window/accessible_names.h"
 #include "window/keyboard_walk.h"
 #include "window/main_window.h"
+#include "window/outside_change_ui.h"
 #include "window/slot_preview.h"
 #include "window/win32/accessible_annotations.h"
 #include "window/win32/control_keys.h"
+#include "window/win32/folder_watch.h"
 #include "window/win32/gdi_object.h"
 #include "window/win32/owned_window.h"
 #include "window/win32/owner_drawn_button.h"
@@ -31,7 +33,7 @@ namespace harumo::win32 {
 
 // The program's window with the Windows API: builds the controls, hands their events to
 // MainWindow and carries out its requests.
-class Form1 final : public WindowUi, private ControlKeysOwner {
+class Form1 final : public WindowUi, public OutsideChangeUi, private ControlKeysOwner {
 public:
     Form1(HINSTANCE instance, SlotFile file);
     Form1(const Form1&) = delete;
@@ -73,12 +75,21 @@ public:
     void postSaveFinished() override;
     void reportOnConsole(std::string_view message) override;
 
+    void watchSlotFile(const std::filesystem::path& path) override;
+    void startStillTimer(std::chrono::milliseconds delay) override;
+    void postOutsideReadFinished() override;
+    void showClashNote(const std::vector<SlotIndex>& rows) override;
+
 private:
     // The save timer's identifier and the message that hands a background save's end back to
     // the window's thread.
     static constexpr UINT_PTR SAVE_TIMER_ID = 1;
     static constexpr UINT_PTR TRAY_ICON_CHECK_TIMER_ID = 2;
     static constexpr UINT WM_SAVE_FINISHED = WM_APP + 1;
+    // Following the slot file: the still timer, a change in its folder, a read's end.
+    static constexpr UINT_PTR STILL_TIMER_ID = 3;
+    static constexpr UINT WM_SLOT_FILE_TOUCHED = WM_APP + 2;
+    static constexpr UINT WM_OUTSIDE_READ_FINISHED = WM_APP + 3;
 
     struct Row {
         HWND frame1 = nullptr;
@@ -146,6 +157,7 @@ private:
     MainWindow window_;  // it talks to the members above through WindowUi
     // Destroyed first: the messages that destroying the window sends still reach every member.
     OwnedWindow form1_;
+    FolderWatch slotFolderWatch_;  // stopped before the window it posts to goes
 };
 
 }  // namespace harumo::win32

@@ -13,6 +13,8 @@
 #include "window/win32/clipboard_worker.h"
 #include "window/win32/dpi.h"
 #include "window/win32/form1.h"
+
+#include "store/file_io.h"
 #include "window/win32/message_loop.h"
 #include "window/win32/save_failure_prompt.h"
 
@@ -231,6 +233,24 @@ void Form1::postSaveFinished() {
     if (const HWND target = saveFinishedTarget_.load(); target != nullptr) {
         PostMessageW(target, WM_SAVE_FINISHED, 0, 0);
     }
+}
+
+void Form1::watchSlotFile(const std::filesystem::path& path) {
+    slotFolderWatch_.start(folderOf(path), form1_, WM_SLOT_FILE_TOUCHED);
+}
+
+void Form1::startStillTimer(std::chrono::milliseconds delay) {
+    SetTimer(form1_, STILL_TIMER_ID, static_cast<UINT>(delay.count()), nullptr);
+}
+
+void Form1::postOutsideReadFinished() {
+    if (const HWND target = saveFinishedTarget_.load(); target != nullptr) {
+        PostMessageW(target, WM_OUTSIDE_READ_FINISHED, 0, 0);
+    }
+}
+
+void Form1::showClashNote(const std::vector<SlotIndex>& rows) {
+    win32::showClashNote(form1_, rows);
 }
 
 // A GUI program has no console of its own: the message goes to the standard error that a

@@ -79,6 +79,7 @@ StoreWording storeWordingOf(HMODULE module, UiLanguage language) {
         {IDS_REASON_CANNOT_LOCK, &StoreWording::cannotLock},
         {IDS_REASON_INSTANCE_SILENT, &StoreWording::instanceSilent},
         {IDS_REASON_CANNOT_REACH, &StoreWording::cannotReach},
+        {IDS_REASON_CHANGED_OUTSIDE, &StoreWording::changedOutside},
     };
     StoreWording wording;
     for (const Entry& entry : TABLE) {

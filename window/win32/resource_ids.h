@@ -31,6 +31,9 @@
 #define IDS_SAVE_FILE_FILTER 205
 #define IDS_LOAD_NOT_READ 206
 #define IDS_LOAD_CHOICES 207
+// The note about slots that another program changed as well.
+#define IDS_CLASH_CHANGED_BOTH 208
+#define IDS_CLASH_BOTH_KEPT 209
 // A second start whose running program does not answer.
 #define IDS_INSTANCE_NO_ANSWER 210
 #define IDS_INSTANCE_NO_ANSWER_MORE 211
@@ -68,6 +71,7 @@
 #define IDS_REASON_CANNOT_LOCK 253
 #define IDS_REASON_INSTANCE_SILENT 254
 #define IDS_REASON_CANNOT_REACH 255
+#define IDS_REASON_CHANGED_OUTSIDE 256
 // The command line's words.
 #define IDS_USAGE 500
 #define IDS_USAGE_ABOUT 501

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "store/fill_in.h"
 #include "store/win32_text.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_library.h"
@@ -121,27 +122,41 @@ LRESULT CALLBACK placeNote(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(notePlacer, code, wParam, lParam);
 }
 
-}  // namespace
-
-void showSaveProblem(HWND beside, std::string_view path, std::string_view reason) {
-    std::wstring note = uiText(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) +
-                        L"\n\n" + uiText(IDS_SAVE_KEPT_IN_WINDOW);
+// A message box is modal to its own thread only: on one of its own it holds up nothing. It ends
+// with the process if the user never closes it.
+void showNoteBeside(HWND beside, std::wstring note, UINT icon) {
     std::optional<RECT> window;
     RECT rect{};
     if (IsWindowVisible(beside) != 0 && GetWindowRect(beside, &rect) != 0) {
         window = rect;  // hidden in the tray: where the system puts it
     }
-    // A message box is modal to its own thread only: on one of its own it holds up nothing. It
-    // ends with the process if the user never closes it.
-    std::thread{[note = std::move(note), window] {
+    std::thread{[note = std::move(note), window, icon] {
         noteBeside = window;
         notePlacer = SetWindowsHookExW(WH_CBT, placeNote, nullptr, GetCurrentThreadId());
         MessageBoxW(nullptr, note.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
-                    MB_OK | MB_ICONWARNING | MB_TOPMOST);
+                    MB_OK | icon | MB_TOPMOST);
         if (notePlacer != nullptr) {
             UnhookWindowsHookEx(notePlacer);
         }
     }}.detach();
+}
+
+}  // namespace
+
+void showSaveProblem(HWND beside, std::string_view path, std::string_view reason) {
+    showNoteBeside(beside,
+                   uiText(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) + L"\n\n" +
+                       uiText(IDS_SAVE_KEPT_IN_WINDOW),
+                   MB_ICONWARNING);
+}
+
+void showClashNote(HWND beside, const std::vector<SlotIndex>& rows) {
+    std::wstring numbers;
+    for (const SlotIndex n : rows) {
+        numbers += (numbers.empty() ? L"" : L", ") + std::to_wstring(n + 1);
+    }
+    const std::string said = fillIn(narrow(uiText(IDS_CLASH_CHANGED_BOTH)), {narrow(numbers)});
+    showNoteBeside(beside, widen(said) + L"\n\n" + uiText(IDS_CLASH_BOTH_KEPT), MB_ICONINFORMATION);
 }
 
 }  // namespace harumo::win32

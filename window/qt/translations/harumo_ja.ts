@@ -179,6 +179,10 @@
         <source>a second start cannot reach this window: %1</source>
         <translation>次の起動からこのウィンドウに届きません: %1</translation>
     </message>
+    <message>
+        <source>another program changed %1 since it was last read</source>
+        <translation>%1 は最後に読んだ後に別のプログラムが変更しました</translation>
+    </message>
 </context>
 <context>
     <name>harumo::qt::SingleInstance</name>
@@ -255,6 +259,21 @@ Its slots are not shown, and the file will not be overwritten.</source>
 理由: %2
 
 そのスロットは表示されず、ファイルは上書きされません。</translation>
+    </message>
+</context>
+<context>
+    <name>harumo::qt::ClashNote</name>
+    <message>
+        <source>Harumo: changed in two places</source>
+        <translation>ハルモ: 二か所で変更されました</translation>
+    </message>
+    <message>
+        <source>Another program changed the slot file while these slots were changed here: %1.</source>
+        <translation>ここで変更したスロットを、別のプログラムもスロットファイルで変更しました: %1。</translation>
+    </message>
+    <message>
+        <source>The texts from here stay in the slots; the other program&apos;s texts are among each slot&apos;s earlier texts.</source>
+        <translation>ここでのテキストはスロットに残り、別のプログラムのテキストは各スロットの以前のテキストに入っています。</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,47 @@
+#include "window/outside_read.h"
+
+#include <exception>
+#include <utility>
+
+#include "store/fill_in.h"
+#include "store/store_wording.h"
+
+namespace harumo {
+
+OutsideRead::~OutsideRead() {
+    static_cast<void>(finish());
+}
+
+OutsideTake OutsideRead::readNow(const SlotFile& file, SlotBoard ours) {
+    OutsideTake take{file.readOutside(), std::move(ours), std::nullopt};
+    if (take.read.outcome == FileRead::Outcome::Read) {
+        take.merge = mergeBoards(file.seenBoard(), take.ours, take.read.version.board);
+    }
+    return take;
+}
+
+void OutsideRead::start(const SlotFile& file, SlotBoard ours, Finished finished) {
+    static_cast<void>(finish());
+    worker_ = std::thread{[this, &file, board = std::move(ours), finished = std::move(finished)] {
+        // Nothing may leave a thread by an exception: it would end the program unsaved.
+        try {
+            taken_ = readNow(file, board);
+        } catch (const std::exception& error) {
+            taken_ = OutsideTake{SlotFileRead::failed(error.what()), board, std::nullopt};
+        } catch (...) {
+            taken_ =
+                OutsideTake{SlotFileRead::failed(storeWording().cannotRead), board, std::nullopt};
+        }
+        finished();
+    }};
+}
+
+std::optional<OutsideTake> OutsideRead::finish() {
+    if (!worker_.joinable()) {
+        return std::nullopt;
+    }
+    worker_.join();
+    return std::exchange(taken_, std::nullopt);
+}
+
+}  // namespace harumo

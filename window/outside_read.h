@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "store/board_merge.h"
+#include "store/slot_board.h"
+#include "store/slot_file.h"
+
+namespace harumo {
+
+// What another program made of the slot file, and the merge of it with the board as it was when
+// the read began.
+struct OutsideTake {
+    SlotFileRead read;
+    SlotBoard ours;                   // the board the merge started from
+    std::optional<BoardMerge> merge;  // when the file was read whole
+};
+
+// One read of the slot file, and its merge, on a thread of its own: a file of hundreds of
+// megabytes that another program wrote reaches the window without holding it up. Like a save,
+// the read has the file to itself while it runs.
+class OutsideRead {
+public:
+    using Finished = std::function<void()>;  // called on the read's own thread, when it is done
+
+    OutsideRead() = default;
+    OutsideRead(const OutsideRead&) = delete;
+    OutsideRead& operator=(const OutsideRead&) = delete;
+    ~OutsideRead();  // waits for a read still running
+
+    void start(const SlotFile& file, SlotBoard ours, Finished finished);
+    bool running() const { return worker_.joinable(); }
+    // Waits for the read and hands back what it found; nothing when none is running.
+    std::optional<OutsideTake> finish();
+
+    // The same, on the calling thread: what the close does.
+    static OutsideTake readNow(const SlotFile& file, SlotBoard ours);
+
+private:
+    std::thread worker_;
+    std::optional<OutsideTake> taken_;  // written by the worker, read after joining it
+};
+
+}  // namespace harumo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QMessageBox>
+#include <vector>
+
+#include "store/slot_board.h"
+
+namespace harumo::qt {
+
+// Says which slots both this program and another one changed before either saw the other's
+// change, and that neither text is lost. A later clash replaces it.
+class ClashNote : public QMessageBox {
+    Q_OBJECT
+public:
+    explicit ClashNote(QWidget* parent);
+
+    void say(const std::vector<SlotIndex>& rows);
+};
+
+}  // namespace harumo::qt

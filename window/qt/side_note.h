@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QWidget>
+
+namespace harumo::qt {
+
+// A note beside the window that stops nobody: no question, and the keyboard stays with the
+// program the user works in. Closed with its one button, whenever the user likes.
+void setUpSideNote(QMessageBox& note);
+
+// A note about the window goes beside it rather than over its rows, which stay in reach; on the
+// side with room. A window in the tray leaves it where the desktop puts it.
+void placeBesideOwner(QWidget& note);
+
+}  // namespace harumo::qt
