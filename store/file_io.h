@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -60,6 +61,10 @@ std::filesystem::path saveTarget(const std::filesystem::path& path);
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes);
 // The same with the new content made while it is written, for a file too big to build first.
 Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce);
+
+// How many names (hard links) lead to the file at path, links followed; nothing when there is no
+// such file or it cannot be asked.
+std::optional<std::uint64_t> namesOf(const std::filesystem::path& path);
 
 // For each platform's file functions: the folder a file is in ("." for a bare name), and the
 // failure of a save whose folder is no longer there, or nothing while it is.

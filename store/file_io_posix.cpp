@@ -1,12 +1,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -98,7 +103,7 @@ std::filesystem::path followLink(const std::filesystem::path& path) {
 Descriptor createTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryPathFor(target, currentProcessId());
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return Descriptor{fd};
     }
@@ -158,6 +163,43 @@ Result writeTemporary(int fd, const std::filesystem::path& name, const ByteProdu
     if (::fsync(fd) != 0)
         return Result::failure(describe(storeWording().cannotFlush, name, errno));
     return Result::success();
+}
+
+// Copies what the temporary holds over the file, from its start, and cuts it to that length.
+Result copyOver(int temporary, int file, const std::filesystem::path& target, off_t size) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(temporary, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Result::failure(describe(storeWording().cannotRead, target, errno));
+        if (got == 0)
+            break;
+        if (!writeAll(file, {buffer, static_cast<std::size_t>(got)}))
+            return Result::failure(describe(storeWording().cannotWrite, target, errno));
+    }
+    if (::ftruncate(file, size) != 0 || ::fsync(file) != 0)
+        return Result::failure(describe(storeWording().cannotWrite, target, errno));
+    return Result::success();
+}
+
+// A file of several names (hard links) is written in place: a rename would put a new file under
+// the name it is saved by and leave the old one, unchanged, under its other names. The new content
+// is whole in the temporary first, and the file is given room for it before a byte of it is
+// overwritten, so that a full disk stops the save while the file is as it was.
+Result rewriteInPlace(int temporary, const std::filesystem::path& target) {
+    const off_t size = ::lseek(temporary, 0, SEEK_END);
+    if (size < 0 || ::lseek(temporary, 0, SEEK_SET) != 0)
+        return Result::failure(describe(storeWording().cannotRead, target, errno));
+    Descriptor file{::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)};
+    if (file.get() < 0)
+        return Result::failure(describe(storeWording().cannotWrite, target, errno));
+    // A file system that cannot reserve room leaves the check to the writes.
+    const int reserved = size > 0 ? ::posix_fallocate(file.get(), 0, size) : 0;
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+        return Result::failure(describe(storeWording().cannotWrite, target, reserved));
+    return copyOver(temporary, file.get(), target, size);
 }
 
 // Read when fd is open on a regular file; otherwise what stands in the way.
@@ -256,6 +298,11 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     }
 
     Result written = writeTemporary(fd.get(), temporary, produce, hadFile ? &old : nullptr);
+    if (written && hadFile && old.st_nlink > 1) {
+        written = rewriteInPlace(fd.get(), target);
+        ::unlink(temporary.c_str());
+        return written;
+    }
     if (written && ::close(fd.release()) != 0) {
         written = Result::failure(describe(storeWording().cannotWrite, temporary, errno));
     }
@@ -270,15 +317,90 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     return Result::success();
 }
 
+std::optional<std::uint64_t> namesOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_nlink);
+}
+
 ProcessId currentProcessId() {
     return static_cast<ProcessId>(::getpid());
 }
+
+namespace {
 
 // EPERM: it runs, as another user. A number beyond pid_t would name a process group.
 bool processRunning(ProcessId process) {
     if (process > static_cast<ProcessId>(std::numeric_limits<pid_t>::max()))
         return false;
     return ::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
+}
+
+// The kernel counts a process's start in clock ticks since the machine started, the clock that
+// goes on while the machine sleeps.
+std::optional<std::chrono::system_clock::time_point> processStart(ProcessId process) {
+    std::ifstream stat{"/proc/" + std::to_string(process) + "/stat"};
+    std::string line;
+    if (!std::getline(stat, line))
+        return std::nullopt;
+    // The command name, in parentheses, may hold blanks and parentheses of its own.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields{line.substr(nameEnd + 1)};
+    constexpr int FIELDS_BEFORE_START = 19;  // from the state to the start, the 22nd of the line
+    std::string skipped;
+    for (int field = 0; field < FIELDS_BEFORE_START; ++field)
+        fields >> skipped;
+    unsigned long long ticks = 0;
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    timespec sinceBoot{};
+    if (!(fields >> ticks) || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot))
+        return std::nullopt;
+    using std::chrono::nanoseconds;
+    const auto now = std::chrono::system_clock::now();
+    const nanoseconds booted{static_cast<long long>(sinceBoot.tv_sec) * 1'000'000'000LL +
+                             sinceBoot.tv_nsec};
+    const nanoseconds started{static_cast<long long>(ticks) * 1'000'000'000LL / ticksPerSecond};
+    return now - std::chrono::duration_cast<std::chrono::system_clock::duration>(booted - started);
+}
+
+std::chrono::system_clock::time_point timeOf(const timespec& time) {
+    using std::chrono::duration_cast;
+    using std::chrono::system_clock;
+    return system_clock::time_point{duration_cast<system_clock::duration>(
+        std::chrono::seconds{time.tv_sec} + std::chrono::nanoseconds{time.tv_nsec})};
+}
+
+}  // namespace
+
+std::optional<RunningProcess> runningProcess(ProcessId process) {
+    if (!processRunning(process))
+        return std::nullopt;
+    return RunningProcess{processStart(process)};
+}
+
+// The folder's descriptor is the handle: the name is looked at and removed in that folder and
+// never through a link. What another program puts in the leftover's place meanwhile loses at
+// worst that name: a link is removed, not followed, and a folder is not removed at all.
+Result removeLeftover(const std::filesystem::path& candidate, ProcessId writer) {
+    const Descriptor folder{
+        ::open(folderOf(candidate).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.get() < 0)
+        return cannotRemoveLeftover(candidate, std::strerror(errno));
+    const std::string name = candidate.filename().native();
+    struct stat info {};
+    if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Result::success()
+                               : cannotRemoveLeftover(candidate, std::strerror(errno));
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return Result::success();
+    if (mayStillBeWriting(runningProcess(writer), timeOf(info.st_mtim)))
+        return Result::success();
+    if (::unlinkat(folder.get(), name.c_str(), 0) != 0 && errno != ENOENT)
+        return cannotRemoveLeftover(candidate, std::strerror(errno));
+    return Result::success();
 }
 
 }  // namespace harumo

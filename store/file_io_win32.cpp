@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -103,6 +105,60 @@ bool renameOver(const std::filesystem::path& temporary, const std::filesystem::p
         Sleep(PAUSE_MS);
         SetLastError(error);
     }
+}
+
+// Opened as often as a rename over it is tried: a program that has the file open for a moment
+// usually lets go within a second.
+KernelHandle openPatiently(const std::filesystem::path& path, DWORD access, DWORD share) {
+    constexpr int ATTEMPTS = 10;
+    constexpr DWORD PAUSE_MS = 100;
+    for (int attempt = 1;; ++attempt) {
+        KernelHandle file{CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr)};
+        const DWORD error = GetLastError();
+        if (file || !transientError(error) || attempt == ATTEMPTS)
+            return file;
+        Sleep(PAUSE_MS);
+    }
+}
+
+Result copyOver(HANDLE temporary, HANDLE file, const std::filesystem::path& target) {
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(temporary, buffer, sizeof buffer, &got, nullptr))
+            return Result::failure(describe(storeWording().cannotRead, target, GetLastError()));
+        if (got == 0)
+            break;
+        if (!writeAll(file, {buffer, got}))
+            return Result::failure(describe(storeWording().cannotWrite, target, GetLastError()));
+    }
+    if (!SetEndOfFile(file) || !FlushFileBuffers(file))
+        return Result::failure(describe(storeWording().cannotWrite, target, GetLastError()));
+    return Result::success();
+}
+
+// A file of several names (hard links) is written in place: a rename would put a new file under
+// the name it is saved by and leave the old one, unchanged, under its other names. The new content
+// is whole in the temporary first, and the file is made long enough for it before a byte of it is
+// overwritten, so that a full disk stops the save while the file is as it was.
+Result rewriteInPlace(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    const KernelHandle in = openPatiently(temporary, GENERIC_READ, FILE_SHARE_READ);
+    if (!in)
+        return Result::failure(describe(storeWording().cannotRead, temporary, GetLastError()));
+    const KernelHandle out = openPatiently(target, GENERIC_WRITE, FILE_SHARE_READ);
+    if (!out)
+        return Result::failure(describe(storeWording().cannotWrite, target, GetLastError()));
+    LARGE_INTEGER size{};
+    LARGE_INTEGER oldSize{};
+    if (!GetFileSizeEx(in.get(), &size) || !GetFileSizeEx(out.get(), &oldSize))
+        return Result::failure(describe(storeWording().cannotWrite, target, GetLastError()));
+    if (size.QuadPart > oldSize.QuadPart &&
+        (!SetFilePointerEx(out.get(), size, nullptr, FILE_BEGIN) || !SetEndOfFile(out.get())))
+        return Result::failure(describe(storeWording().cannotWrite, target, GetLastError()));
+    if (!SetFilePointerEx(out.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+        return Result::failure(describe(storeWording().cannotWrite, target, GetLastError()));
+    return copyOver(in.get(), out.get(), target);
 }
 
 Result writeTemporary(KernelHandle& file, const std::filesystem::path& name,
@@ -222,6 +278,13 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
         DeleteFileW(temporary.c_str());
         return written;
     }
+    if (hadFile) {
+        if (namesOf(target).value_or(1) > 1) {
+            Result written = rewriteInPlace(temporary, target);
+            DeleteFileW(temporary.c_str());
+            return written;
+        }
+    }
     if (!renameOver(temporary, target)) {
         const DWORD error = GetLastError();
         DeleteFileW(temporary.c_str());
@@ -230,16 +293,107 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     return Result::success();
 }
 
+// No access asked: a file that another program holds still tells.
+std::optional<std::uint64_t> namesOf(const std::filesystem::path& path) {
+    const KernelHandle file{
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileInformationByHandle(file.get(), &info))
+        return std::nullopt;
+    return info.nNumberOfLinks;
+}
+
 ProcessId currentProcessId() {
     return GetCurrentProcessId();
 }
 
+namespace {
+
+// FILETIME counts 100 ns from 1601; the system clock counts from 1970.
+std::chrono::system_clock::time_point timeOf(const FILETIME& time) {
+    constexpr std::uint64_t FROM_1601_TO_1970 = 116444736000000000ULL;
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    const std::chrono::duration<std::int64_t, std::ratio<1, 10000000>> since1970{
+        static_cast<std::int64_t>(ticks - FROM_1601_TO_1970)};
+    return std::chrono::system_clock::time_point{
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(since1970)};
+}
+
+// Compared without regard to case, as the file system names them.
+bool sameName(const std::wstring& one, const std::wstring& other) {
+    return CompareStringOrdinal(one.c_str(), static_cast<int>(one.size()), other.c_str(),
+                                static_cast<int>(other.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Where the file open on the handle truly is, in the folder it is listed in: not so for a link of
+// the host system under Wine, which opens as the file it leads to.
+bool isListedAs(HANDLE file, const std::filesystem::path& candidate) {
+    const std::optional<std::filesystem::path> actual = win32::finalPathOf(file);
+    const std::optional<std::filesystem::path> folder = win32::finalPathName(folderOf(candidate));
+    return actual && folder &&
+           sameName(actual->native(), (*folder / candidate.filename()).native());
+}
+
+Result cannotRemove(const std::filesystem::path& candidate, DWORD error) {
+    return cannotRemoveLeftover(candidate, win32::systemErrorText(error));
+}
+
+}  // namespace
+
 // A process that cannot be opened for want of rights runs, as another user.
-bool processRunning(ProcessId process) {
-    const KernelHandle handle{OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(process))};
-    if (!handle)
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    return WaitForSingleObject(handle.get(), 0) == WAIT_TIMEOUT;
+std::optional<RunningProcess> runningProcess(ProcessId process) {
+    const KernelHandle handle{OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                          static_cast<DWORD>(process))};
+    if (!handle) {
+        if (GetLastError() == ERROR_ACCESS_DENIED)
+            return RunningProcess{};
+        return std::nullopt;
+    }
+    if (WaitForSingleObject(handle.get(), 0) != WAIT_TIMEOUT)
+        return std::nullopt;
+    FILETIME created{};
+    FILETIME exited{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!GetProcessTimes(handle.get(), &created, &exited, &kernel, &user))
+        return RunningProcess{};
+    return RunningProcess{timeOf(created)};
+}
+
+// Opened sharing nothing, so that a file another program has open (a save still writing it) is
+// refused here, and not followed when it is a reparse point. The checks and the removal are made
+// on that one handle.
+Result removeLeftover(const std::filesystem::path& candidate, ProcessId writer) {
+    const DWORD attributes = GetFileAttributesW(candidate.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return Result::success();
+    const KernelHandle file{CreateFileW(candidate.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr)};
+    if (!file) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || runningProcess(writer))
+            return Result::success();
+        return cannotRemove(candidate, error);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info))
+        return cannotRemove(candidate, GetLastError());
+    const bool plain =
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    if (!plain || info.nNumberOfLinks != 1 || !isListedAs(file.get(), candidate))
+        return Result::success();
+    if (mayStillBeWriting(runningProcess(writer), timeOf(info.ftLastWriteTime)))
+        return Result::success();
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    if (!SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                    sizeof disposition))
+        return cannotRemove(candidate, GetLastError());
+    return Result::success();
 }
 
 }  // namespace harumo
@@ -254,10 +408,14 @@ std::optional<std::filesystem::path> finalPathName(const std::filesystem::path& 
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
     if (!file)
         return std::nullopt;
+    return finalPathOf(file.get());
+}
+
+std::optional<std::filesystem::path> finalPathOf(HANDLE file) {
     std::wstring name(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
-            GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()),
+            GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0)
             return std::nullopt;

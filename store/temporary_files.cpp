@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "store/display_path.h"
 #include "store/file_io.h"
@@ -89,9 +90,20 @@ std::optional<ProcessId> writerOfTemporary(const std::filesystem::path& candidat
     return processOfSuffix(name.substr(prefix.size()));
 }
 
+bool mayStillBeWriting(const std::optional<RunningProcess>& process,
+                       std::chrono::system_clock::time_point lastWritten) {
+    constexpr std::chrono::seconds SLACK{2};
+    if (!process)
+        return false;
+    return !process->started || *process->started <= lastWritten + SLACK;
+}
+
+Result cannotRemoveLeftover(const std::filesystem::path& candidate, const std::string& why) {
+    return Result::failure(fillIn(storeWording().cannotRemove, {displayPath(candidate), why}));
+}
+
 Result removeLeftoverTemporaries(const std::filesystem::path& path) {
     const std::filesystem::path target = saveTarget(path);
-    const ProcessId self = currentProcessId();
     std::error_code error;
     std::filesystem::directory_iterator entries{folderOf(target), error};
     if (error)
@@ -100,17 +112,11 @@ Result removeLeftoverTemporaries(const std::filesystem::path& path) {
     for (; !error && entries != std::filesystem::directory_iterator{}; entries.increment(error)) {
         const std::filesystem::path& candidate = entries->path();
         const std::optional<ProcessId> writer = writerOfTemporary(candidate, target);
-        if (!writer || *writer == self || processRunning(*writer))
+        if (!writer)
             continue;
-        // Never through a link, nor a folder: what a save leaves is a plain file.
-        std::error_code statusError;
-        if (entries->symlink_status(statusError).type() != std::filesystem::file_type::regular)
-            continue;
-        std::error_code removeError;
-        if (!std::filesystem::remove(candidate, removeError) && removeError && outcome.ok()) {
-            outcome = Result::failure(fillIn(storeWording().cannotRemove,
-                                             {displayPath(candidate), removeError.message()}));
-        }
+        Result removed = removeLeftover(candidate, *writer);
+        if (!removed && outcome.ok())
+            outcome = std::move(removed);
     }
     if (error && outcome.ok()) {
         outcome = cannotList(target, error);

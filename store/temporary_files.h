@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "store/result.h"
 
@@ -20,14 +22,37 @@ std::filesystem::path temporaryPathFor(const std::filesystem::path& target, Proc
 std::optional<ProcessId> writerOfTemporary(const std::filesystem::path& candidate,
                                            const std::filesystem::path& target);
 
-// Removes the temporaries beside the file a save of path replaces (saveTarget) whose writer is no
-// longer running: only plain files of that exact shape, never one of this process. A file another
-// program holds open stays (Windows refuses to remove it), as does one that cannot be removed; the
-// failure names the first of them.
+// Removes the temporaries beside the file a save of path replaces (saveTarget) that no running save
+// can still be writing: only plain files of that exact shape, in that folder, with no other name,
+// whose writer no longer runs or started after the file was last written (its number was given
+// out again). Never a link or a reparse point, nor what one leads to. A file another program holds
+// open stays (Windows refuses to remove it), as does one that cannot be removed; the failure names
+// the first of them.
 Result removeLeftoverTemporaries(const std::filesystem::path& path);
+
+// The process that now runs under a number, as far as the system tells.
+struct RunningProcess {
+    // When it started; nothing when the system does not say (another user's process).
+    std::optional<std::chrono::system_clock::time_point> started;
+};
+
+// Whether the process now under a temporary's number may be the save still writing it. The
+// number alone cannot say: a process that ended leaves it to the next one (Wine gives numbers out
+// again at once). A process that started after the file was last written never wrote it; the
+// slack covers clocks and the file systems that keep times to two seconds.
+bool mayStillBeWriting(const std::optional<RunningProcess>& process,
+                       std::chrono::system_clock::time_point lastWritten);
 
 // Defined by each platform's file functions.
 ProcessId currentProcessId();
-bool processRunning(ProcessId process);
+// Nothing when no process runs under that number.
+std::optional<RunningProcess> runningProcess(ProcessId process);
+// Removes candidate, a name in the folder of the temporaries of the shape the save gives for
+// writer, when it is a leftover (see removeLeftoverTemporaries); what is not stays, without a
+// failure. The checks are made on the handle that removes it, so that nothing put in its place
+// meanwhile is removed instead.
+Result removeLeftover(const std::filesystem::path& candidate, ProcessId writer);
+// The failure of a leftover that could not be removed.
+Result cannotRemoveLeftover(const std::filesystem::path& candidate, const std::string& why);
 
 }  // namespace harumo

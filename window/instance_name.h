@@ -24,6 +24,7 @@ std::filesystem::path canonicalSlotFile(const std::filesystem::path& slotFile,
 
 // The name of the program that runs on a canonical slot file: "harumo-" and sixteen hexadecimal
 // digits, characters that every platform takes in the name of a socket, a mutex or a property.
+// The names of a file with hard links share one: it is one file, whichever name it is opened by.
 std::string instanceName(const std::filesystem::path& canonicalSlotFile);
 
 }  // namespace harumo

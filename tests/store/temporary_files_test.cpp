@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -118,6 +119,46 @@ TEST_F(LeftoverTest, RemovesWhatEndedSavesLeftAndNothingElse) {
     for (const fs::path& name : kept)
         EXPECT_TRUE(fs::exists(name)) << name;
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// A number is given out again once its process has ended (at once under Wine): a leftover written
+// before the process now under its number started is a leftover all the same.
+TEST_F(LeftoverTest, ALeftoverUnderTheNumberOfALaterProcessIsRemoved) {
+    const fs::path earlier = leftoverOf(currentProcessId());
+    fs::last_write_time(earlier, fs::last_write_time(earlier) - std::chrono::hours{1});
+    const fs::path running = leftoverOf(currentProcessId());
+    ASSERT_TRUE(removeLeftoverTemporaries(slotFile()).ok());
+    EXPECT_FALSE(fs::exists(earlier));
+    EXPECT_TRUE(fs::exists(running)) << "written since this process started";
+}
+
+// What a save writes has one name; another name of the same file may be anyone's.
+TEST_F(LeftoverTest, AFileOfThatShapeWithAnotherNameStays) {
+    const fs::path elsewhere = file("elsewhere");
+    const fs::path linked = temporaryPathFor(slotFile(), endedProcess());
+    fs::create_hard_link(elsewhere, linked);
+    EXPECT_TRUE(removeLeftoverTemporaries(slotFile()).ok());
+    EXPECT_TRUE(fs::exists(linked));
+    EXPECT_EQ(testing::readBytes(elsewhere), "not ours");
+}
+
+TEST(MayStillBeWriting, OnlyAProcessThatStartedBeforeTheLastWriteMay) {
+    using std::chrono::seconds;
+    const auto written = std::chrono::system_clock::now() - std::chrono::hours{1};
+    struct Case {
+        const char* what;
+        std::optional<RunningProcess> process;
+        bool may;
+    };
+    const Case cases[] = {
+        {"no process under the number", std::nullopt, false},
+        {"a process whose start is not told", RunningProcess{}, true},
+        {"started before the write", RunningProcess{written - seconds{30}}, true},
+        {"started within the clocks' slack after it", RunningProcess{written + seconds{1}}, true},
+        {"started after it", RunningProcess{written + seconds{3}}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mayStillBeWriting(c.process, written), c.may) << c.what;
 }
 
 TEST_F(LeftoverTest, AFolderThatCannotBeListedIsReported) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 namespace harumo::testing {
 namespace {
 
@@ -53,6 +55,17 @@ TEST(InstanceName, IsStableAndDiffersBetweenFiles) {
     EXPECT_EQ(name, "harumo-918b92a34adab384");
     EXPECT_NE(name, instanceName("/home/me/harumo/Date.ini"));
     EXPECT_NE(name, instanceName("/home/me/harumo2/date.ini"));
+}
+
+// Two names of one file (hard links) are one program's, as two names of one file through a link
+// are; two files are two programs'.
+TEST(InstanceName, TheNamesOfAHardLinkedFileShareOne) {
+    TempFolder folder;
+    writeBytes(folder / "date.ini", "[DATA]\r\n");
+    writeBytes(folder / "own.ini", "[DATA]\r\n");
+    std::filesystem::create_hard_link(folder / "date.ini", folder / "linked.ini");
+    EXPECT_EQ(instanceName(folder / "date.ini"), instanceName(folder / "linked.ini"));
+    EXPECT_NE(instanceName(folder / "date.ini"), instanceName(folder / "own.ini"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Another Windows program that holds a file open without sharing it, as an editor or a backup
 // tool may, so that nobody else can open it meanwhile:
-//   file_holder.exe <path> <milliseconds>   says "held", holds it that long, then says "released"
+//   file_holder.exe <path> <milliseconds>   says "held" and its process number, holds it that
+//                                           long, then says "released"
 #include <windows.h>
 
 #include <cstdio>
@@ -15,7 +16,7 @@ int wmain(int argc, wchar_t** argv) {
     if (file == INVALID_HANDLE_VALUE) {
         return 1;
     }
-    std::puts("held");
+    std::printf("held %lu\n", GetCurrentProcessId());
     std::fflush(stdout);
     Sleep(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
     CloseHandle(file);

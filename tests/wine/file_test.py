@@ -1,7 +1,8 @@
-"""harumo.exe and its slot file under Wine: what killed saves left is cleared at start, a
-program folder the user cannot write sends the slots to %APPDATA%\\harumo, a date.ini that
-another program holds for a moment at start is read once it lets go, and a link of the host
-system is written through."""
+"""harumo.exe and its slot file under Wine: what killed saves left is cleared at start, and
+nothing else; a program folder the user cannot write sends the slots to %APPDATA%\\harumo, a
+date.ini that another program holds for a moment at start is read once it lets go, a link of the
+host system is written through, and a date.ini with two names stays one file that one program
+runs on."""
 
 import glob
 import os
@@ -27,21 +28,73 @@ def data_file(values):
 
 
 class StaleTemporariesTest(wh.HarumoCase):
+    """Leftovers of ended saves, one under the number of a process that started after it was
+    written (Wine gives numbers out again at once); beside them a running save's temporary, files
+    that only look alike, and a link of the host system of that shape that leads out of the
+    folder."""
     date_ini = data_file({"K0": "Rkept"})
     stale = [f"date.ini.tmp-{ENDED}-0a1b2c3d", f"date.ini.tmp-{ENDED}-3"]
     kept = [f"date.ini.tmp-{ENDED}-notours", "date.ini.tmp-notes", "date.ini.bak"]
+    link = f"date.ini.tmp-{ENDED}-0badf00d"
 
     @classmethod
     def prepare(cls, harumo):
-        for name in cls.stale + cls.kept:
+        # A running Windows process, whose number the two files below carry.
+        other = os.path.join(harumo.desk.workdir, "held.txt")
+        with open(other, "wb") as file:
+            file.write(b"x")
+        cls.holder, number = harumo.hold_file(other, 120000)
+        cls.reused = f"date.ini.tmp-{number}-0dd0c0de"
+        cls.running = f"date.ini.tmp-{number}-00ff00ff"
+        for name in cls.stale + cls.kept + [cls.reused, cls.running]:
             with open(os.path.join(harumo.folder, name), "wb") as file:
                 file.write(b"x" * 100_000)
+        an_hour_ago = time.time() - 3600
+        os.utime(os.path.join(harumo.folder, cls.reused), (an_hour_ago, an_hour_ago))
+        cls.outside = os.path.join(harumo.desk.workdir, "precious")
+        with open(cls.outside, "wb") as file:
+            file.write(b"not harumo's")
+        os.symlink(cls.outside, os.path.join(harumo.folder, cls.link))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.holder.kill()
+        cls.holder.wait()
+        super().tearDownClass()
 
     def test_leftovers_of_ended_saves_are_gone_and_nothing_else(self):
         left = set(os.listdir(self.harumo.folder))
-        self.assertEqual(left & set(self.stale), set())
-        self.assertLessEqual(set(self.kept), left)
+        self.assertEqual(left & set(self.stale + [self.reused]), set())
+        self.assertLessEqual(set(self.kept + [self.running, self.link]), left)
+        with open(self.outside, "rb") as file:
+            self.assertEqual(file.read(), b"not harumo's")
         self.assertEqual(self.harumo.row_colours(0), [wh.RED] * 3)
+
+
+class HardLinkTest(wh.HarumoCase):
+    """date.ini has a second name, a hard link in another program folder."""
+
+    date_ini = data_file({"K0": "Rkept"})
+
+    @classmethod
+    def prepare(cls, harumo):
+        cls.other = os.path.join(harumo.desk.workdir, "other")
+        cls.other_exe = wh.dt.copy_program(wh._options.exe, cls.other)
+        os.link(harumo.slot_file, os.path.join(cls.other, "date.ini"))
+
+    def test_the_second_name_is_the_same_file_before_and_after_a_save(self):
+        again = self.harumo.start_in_prefix([self.other_exe], "again")
+        self.assertEqual(again.wait(timeout=wh.STARTUP_TIMEOUT), 0)
+        self.assertEqual(self.desk.find_windows(cls=r"^harumo\.exe$"), [self.harumo.window])
+        self.harumo.click("ComC", 1)
+        wh.dt.wait_until(lambda: self.harumo.row_colours(1) == [wh.RED] * 3, "row 1 red")
+        self.assertEqual(self.harumo.close_and_wait(), 0)
+        other = os.path.join(self.other, "date.ini")
+        self.assertEqual(os.stat(other).st_ino, os.stat(self.harumo.slot_file).st_ino)
+        with open(other, "rb") as file:
+            values = slot_values(file.read())
+        self.assertEqual((values.get("K0"), values.get("K1")), ("Rkept", "R"))
+        self.assertEqual([name for name in os.listdir(self.harumo.folder) if ".tmp-" in name], [])
 
 
 class ProgramFilesTest(wh.HarumoCase):

@@ -102,12 +102,19 @@ class Harumo:
     def hold_slot_file(self, milliseconds):
         """Another Windows program opens date.ini sharing nothing, as an editor that locks its
         file does, for that long; returns it once it holds the file. Its end lets go too."""
+        return self.hold_file(self.slot_file, milliseconds)[0]
+
+    def hold_file(self, path, milliseconds):
+        """Another Windows program holds the file at path, sharing nothing, for that long;
+        returns it and its Windows process number once it holds the file."""
         program = os.path.join(_options.build, "tests", "wine", "file_holder.exe")
-        holder = self.start_in_prefix([program, windows_path(self.slot_file), str(milliseconds)],
+        holder = self.start_in_prefix([program, windows_path(path), str(milliseconds)],
                                       "file_holder")
         dt.wait_until(lambda: "held" in self.desk.output(holder, "out"),
-                      "the other program to hold date.ini", timeout=STARTUP_TIMEOUT)
-        return holder
+                      "the other program to hold " + os.path.basename(path),
+                      timeout=STARTUP_TIMEOUT)
+        words = self.desk.output(holder, "out").split()
+        return holder, int(words[words.index("held") + 1])
 
     def put_other_program_in_front(self, left, top):
         """Another Windows program opens a window at that place on the screen and takes the
