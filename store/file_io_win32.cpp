@@ -1,3 +1,6 @@
+// Built for Windows only; the guard lets the Linux build's checkers pass over it.
+#ifdef _WIN32
+
 #include <windows.h>
 
 #include <algorithm>
@@ -428,3 +431,5 @@ std::optional<std::filesystem::path> finalPathOf(HANDLE file) {
 }
 
 }  // namespace harumo::win32
+
+#endif  // _WIN32
