@@ -327,7 +327,8 @@ def plain_read(path):
 
 
 def plain_write(path, size):
-    """What any program must pay to keep size bytes safely: write, flush, rename."""
+    """What any program must pay to keep size bytes safely in place of a file of that size: write,
+    flush, rename over it (which frees the old file's pages and blocks), flush the folder."""
     chunk = b"x" * (1 << 20)
     temporary = path + ".bench"
     began = time.monotonic()
@@ -336,13 +337,11 @@ def plain_write(path, size):
             file.write(chunk)
         file.flush()
         os.fsync(file.fileno())
-    os.rename(temporary, path + ".bench-done")
+    os.rename(temporary, path)
     folder = os.open(os.path.dirname(path), os.O_RDONLY)
     os.fsync(folder)
     os.close(folder)
-    seconds = time.monotonic() - began
-    os.remove(path + ".bench-done")
-    return seconds
+    return time.monotonic() - began
 
 
 # -- the measures after the start -------------------------------------------------------------
