@@ -95,6 +95,7 @@ public:
 
     // The row menu, its keys, the editor and drag and drop.
     RowEditing& rows() { return rows_; }
+    const RowEditing& rows() const { return rows_; }
 
     void paintRow(SlotIndex n);
     const SlotBoard& board() const { return board_; }

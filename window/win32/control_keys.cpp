@@ -33,18 +33,34 @@ bool pointerInside(HWND window, LPARAM position) {
 
 // The button the mouse pressed and holds captured; one at a time, as there is one mouse.
 HWND pressedButton = nullptr;
+POINT pressedAt{};  // where, in the button's client coordinates
+
+bool pastDragDistance(LPARAM position) {
+    const int dx = static_cast<short>(LOWORD(position)) - pressedAt.x;
+    const int dy = static_cast<short>(HIWORD(position)) - pressedAt.y;
+    return (dx < 0 ? -dx : dx) > GetSystemMetrics(SM_CXDRAG) / 2 ||
+           (dy < 0 ? -dy : dy) > GetSystemMetrics(SM_CYDRAG) / 2;
+}
 
 // The platform's button takes the focus on a mouse press, which also activates its window and so
 // takes the keyboard from the program the user works in. The press is followed here instead.
-LRESULT onButtonMouse(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT onButtonMouse(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                      ControlKeysOwner& owner) {
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             pressedButton = button;
+            pressedAt =
+                POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             SetCapture(button);
             SendMessageW(button, BM_SETSTATE, TRUE, 0);
             return 0;
         case WM_MOUSEMOVE:
+            if (pressedButton == button && (wParam & MK_LBUTTON) != 0 && pastDragDistance(lParam)) {
+                ReleaseCapture();  // WM_CAPTURECHANGED ends the press without a click
+                owner.onDragOut(button);
+                return 0;
+            }
             if (pressedButton == button) {
                 SendMessageW(button, BM_SETSTATE, pointerInside(button, lParam) ? TRUE : FALSE, 0);
             }
@@ -111,6 +127,12 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
     switch (message) {
         case WM_KEYDOWN:
             return onKeyDown(button, wParam, lParam, refData);
+        case WM_SYSKEYDOWN:
+            // F10 is a system key: Shift+F10, the row menu's key, comes this way.
+            if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) != 0) {
+                return onKeyDown(button, wParam, lParam, refData);
+            }
+            return DefSubclassProc(button, message, wParam, lParam);
         case WM_KEYUP:
         case WM_CHAR:
             // The platform's button presses on the release of Space; here the press came with
@@ -121,7 +143,7 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
         case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
         case WM_CAPTURECHANGED:
-            return onButtonMouse(button, message, wParam, lParam);
+            return onButtonMouse(button, message, wParam, lParam, ownerOf(refData));
         case WM_NCDESTROY:
             RemoveWindowSubclass(button, &buttonProcedure, BUTTON_SUBCLASS_ID);
             return DefSubclassProc(button, message, wParam, lParam);

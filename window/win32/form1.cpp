@@ -15,6 +15,8 @@
 #include "window/win32/owner_drawn_button.h"
 #include "window/win32/phrases.h"
 #include "window/win32/resource_ids.h"
+#include "window/win32/row_menu_popup.h"
+#include "window/win32/slot_editor_window.h"
 #include "window/win32/system_failure.h"
 #include "window/win32/window_classes.h"
 
@@ -87,7 +89,14 @@ Form1::Form1(HINSTANCE instance, SlotFile file)
       background_{CreateSolidBrush(static_cast<COLORREF>(COLOR_GREEN))},
       previewPhrases_{previewPhrases()},
       namePhrases_{namePhrases()},
-      window_{*this, *this, std::move(file)} {
+      window_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}} {
+}
+
+Form1::~Form1() {
+    dropTarget_.revoke();
+    if (oleStarted_) {
+        OleUninitialize();
+    }
 }
 
 Result Form1::start(int showCommand) {
@@ -101,6 +110,11 @@ Result Form1::start(int showCommand) {
     }
     if (Result created = createForm1(); !created) {
         return created;
+    }
+    // Drag and drop needs OLE on this thread; the window works without it, drops aside.
+    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
+    if (oleStarted_) {
+        static_cast<void>(dropTarget_.registerFor(form1_, *this));
     }
     SendMessageW(form1_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     if (Result built = buildControls(); !built) {
@@ -404,7 +418,11 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 onCloseRequest(CloseOrigin::SessionEnd);
             }
             return 0;
+        case WM_CONTEXTMENU:
+            onContextMenu(reinterpret_cast<HWND>(wParam), lParam);
+            return 0;
         case WM_DESTROY:
+            dropTarget_.revoke();
             if (!laterStarts_.property.empty()) {
                 RemovePropW(form1_, laterStarts_.property.c_str());
             }
@@ -554,10 +572,6 @@ void Form1::onKeyCommand(HWND from, const KeyCommand& command) {
         case KeyAction::Hide:
             window_.onTrayButtonClick();
             break;
-        case KeyAction::Pass:
-        case KeyAction::Ignore:
-        case KeyAction::Press:
-        case KeyAction::TypeTab:
         case KeyAction::Rename:
         case KeyAction::Empty:
         case KeyAction::Undo:
@@ -565,8 +579,105 @@ void Form1::onKeyCommand(HWND from, const KeyCommand& command) {
         case KeyAction::MoveRowUp:
         case KeyAction::MoveRowDown:
         case KeyAction::RowMenu:
+            if (at->kind != FocusKind::Command2 && at->kind != FocusKind::Text2) {
+                static_cast<void>(window_.rows().onRowKey(at->row, command.action));
+            }
+            break;
+        case KeyAction::Pass:
+        case KeyAction::Ignore:
+        case KeyAction::Press:
+        case KeyAction::TypeTab:
             break;
     }
+}
+
+// A right click on any button of a row, a disabled P's included (the frame gets its clicks).
+// The keys for the menu come through the key map instead.
+void Form1::onContextMenu(HWND from, LPARAM position) {
+    if (position == -1) {
+        return;
+    }
+    const auto control = controlOf(GetDlgCtrlID(from));
+    if (!control || control->kind == ControlKind::Command2 || control->kind == ControlKind::Text2) {
+        return;
+    }
+    window_.rows().onRowMenuRequest(control->row, MenuPlace::Pointer);
+}
+
+std::optional<RowMenuChoice> Form1::runRowMenu(const RowMenu& menu, MenuPlace place) {
+    POINT at{};
+    GetCursorPos(&at);
+    if (place == MenuPlace::FocusedButton) {
+        RECT button{};
+        GetWindowRect(rows_[static_cast<std::size_t>(menu.row)].command1, &button);
+        at = POINT{button.left, button.bottom};
+    }
+    // A menu closes on a click elsewhere only while its window is in front; once it has closed
+    // the keyboard goes back to the program the user works in.
+    const HWND before = GetForegroundWindow();
+    SetForegroundWindow(form1_);
+    const std::optional<RowMenuChoice> choice = runRowMenuPopup(menu, form1_, at);
+    if (before != nullptr && before != form1_) {
+        SetForegroundWindow(before);
+    }
+    return choice;
+}
+
+std::optional<std::string> Form1::editSlotText(SlotIndex n, const SlotBoard::SharedText& text) {
+    const HWND before = GetForegroundWindow();
+    std::optional<std::string> edited =
+        editSlotTextModally(instance_, form1_, n, *text, font_.get());
+    if (before != nullptr) {
+        SetForegroundWindow(before);
+    }
+    return edited;
+}
+
+void Form1::followRow(SlotIndex from, SlotIndex to) {
+    const std::optional<FocusTarget> at = focusTargetOf(GetFocus());
+    if (at && at->row == from && at->kind != FocusKind::Command2 && at->kind != FocusKind::Text2) {
+        focus(focusAfterRepaint(window_.board(), FocusTarget{at->kind, to}));
+    }
+}
+
+void Form1::onDragOut(HWND button) {
+    const auto control = controlOf(GetDlgCtrlID(button));
+    if (control && control->kind == ControlKind::Command1) {
+        window_.rows().onDragStart(control->row);
+    }
+}
+
+void Form1::dragSlotText(SlotIndex n, SlotBoard::SharedText text) {
+    if (oleStarted_) {
+        dragSlotTextOut(n, *text);
+    }
+}
+
+std::optional<SlotIndex> Form1::rowAtScreenPoint(POINT point) const {
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        const Row& row = rows_[static_cast<std::size_t>(n)];
+        RECT first{};
+        RECT last{};
+        GetWindowRect(row.comC, &first);
+        GetWindowRect(row.comP, &last);
+        const RECT buttons{first.left, first.top, last.right, last.bottom};
+        if (PtInRect(&buttons, point) != 0) {
+            return n;
+        }
+    }
+    return std::nullopt;
+}
+
+bool Form1::acceptsDrop(SlotIndex n, DropSource source, SlotIndex from) const {
+    return window_.rows().acceptsDrop(n, source, from);
+}
+
+void Form1::onRowDrop(SlotIndex from, SlotIndex to) {
+    window_.rows().onRowDrop(from, to);
+}
+
+void Form1::onTextDrop(SlotIndex n, ClipboardRead dropped) {
+    window_.rows().onTextDrop(n, std::move(dropped));
 }
 
 void Form1::onWalkKey(FocusTarget from, WalkKey key) {

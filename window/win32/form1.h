@@ -18,11 +18,13 @@
 #include "window/keyboard_walk.h"
 #include "window/main_window.h"
 #include "window/outside_change_ui.h"
+#include "window/row_roles.h"
 #include "window/slot_preview.h"
 #include "window/win32/accessible_annotations.h"
 #include "window/win32/control_keys.h"
 #include "window/win32/folder_watch.h"
 #include "window/win32/gdi_object.h"
+#include "window/win32/ole_drag_drop.h"
 #include "window/win32/owned_window.h"
 #include "window/win32/owner_drawn_button.h"
 #include "window/win32/single_instance.h"
@@ -33,11 +35,19 @@ namespace harumo::win32 {
 
 // The program's window with the Windows API: builds the controls, hands their events to
 // MainWindow and carries out its requests.
-class Form1 final : public WindowUi, public OutsideChangeUi, private ControlKeysOwner {
+class Form1 final : public WindowUi,
+                    public OutsideChangeUi,
+                    private ControlKeysOwner,
+                    private RowMenuUi,
+                    private SlotEditorUi,
+                    private RowFocusUi,
+                    private DragDropUi,
+                    private DropOwner {
 public:
     Form1(HINSTANCE instance, SlotFile file);
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
+    ~Form1();
 
     // Builds the window and its controls, runs the load sequence, then shows the window.
     Result start(int showCommand);
@@ -132,6 +142,19 @@ private:
     std::optional<FocusTarget> focusTargetOf(HWND control) const override;
     HWND controlAt(FocusTarget target) const;
     void onCloseRequest(CloseOrigin origin);
+
+    // The row menu, the editor, the focus of a moved slot, drag and drop.
+    void onContextMenu(HWND from, LPARAM position);
+    void onDragOut(HWND button) override;
+    std::optional<RowMenuChoice> runRowMenu(const RowMenu& menu, MenuPlace place) override;
+    std::optional<std::string> editSlotText(SlotIndex n,
+                                            const SlotBoard::SharedText& text) override;
+    void followRow(SlotIndex from, SlotIndex to) override;
+    void dragSlotText(SlotIndex n, SlotBoard::SharedText text) override;
+    std::optional<SlotIndex> rowAtScreenPoint(POINT point) const override;
+    bool acceptsDrop(SlotIndex n, DropSource source, SlotIndex from) const override;
+    void onRowDrop(SlotIndex from, SlotIndex to) override;
+    void onTextDrop(SlotIndex n, ClipboardRead dropped) override;
     void stopOnError(std::string_view what);
 
     HINSTANCE instance_;
@@ -153,6 +176,8 @@ private:
     AccessibleAnnotations annotations_;
     HWND lastFocus_ = nullptr;  // the control to give the focus back to when activated again
     TrayRecord tray_;
+    bool oleStarted_ = false;
+    WindowDropTarget dropTarget_;
     Result outcome_ = Result::success();
     MainWindow window_;  // it talks to the members above through WindowUi
     // Destroyed first: the messages that destroying the window sends still reach every member.

@@ -1,0 +1,144 @@
+#include "window/win32/row_menu_popup.h"
+
+#include <string>
+#include <utility>
+
+#include "store/win32_text.h"
+#include "window/win32/resource_ids.h"
+#include "window/win32/ui_strings.h"
+
+namespace harumo::win32 {
+
+namespace {
+
+// Menu item identifiers: one per item, and the earlier texts from EARLIER_FIRST on.
+constexpr UINT ITEM_FIRST = 1;
+constexpr UINT EARLIER_FIRST = 100;
+
+UINT idOf(RowMenuItem item) {
+    return ITEM_FIRST + static_cast<UINT>(item);
+}
+
+std::wstring withSlot(UINT id, SlotIndex n) {
+    std::wstring text = uiText(id);
+    const std::wstring number = std::to_wstring(n + 1);
+    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos) {
+        text.replace(at, 2, number);
+    }
+    return text;
+}
+
+std::wstring stepText(const StepName& step) {
+    switch (step.kind) {
+        case ChangeKind::Paste:
+            return withSlot(IDS_STEP_PASTE, step.slot);
+        case ChangeKind::Edit:
+            return withSlot(IDS_STEP_EDIT, step.slot);
+        case ChangeKind::Clear:
+            return withSlot(IDS_STEP_CLEAR, step.slot);
+        case ChangeKind::Drop:
+            return withSlot(IDS_STEP_DROP, step.slot);
+        case ChangeKind::Move:
+            return withSlot(IDS_STEP_MOVE, step.slot);
+        case ChangeKind::Lock:
+            return withSlot(IDS_STEP_LOCK, step.slot);
+        case ChangeKind::BringBack:
+            return withSlot(IDS_STEP_BRING_BACK, step.slot);
+        case ChangeKind::Outside:
+            return uiText(IDS_STEP_OUTSIDE);
+    }
+    return {};
+}
+
+std::wstring stackText(UINT bare, UINT named, const std::optional<StepName>& step) {
+    if (!step) {
+        return uiText(bare);
+    }
+    std::wstring text = uiText(named);
+    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos) {
+        text.replace(at, 2, stepText(*step));
+    }
+    return text;
+}
+
+void addItem(HMENU menu, const std::wstring& text, UINT id, bool enabled, bool checked = false) {
+    UINT flags = MF_STRING | (enabled ? UINT{MF_ENABLED} : UINT{MF_GRAYED});
+    if (checked) {
+        flags |= MF_CHECKED;
+    }
+    AppendMenuW(menu, flags, id, text.c_str());
+}
+
+// A "&" in a text is no mnemonic of the menu's.
+std::wstring menuCaption(const std::string& caption) {
+    std::wstring text;
+    for (const wchar_t c : widen(caption)) {
+        text += c;
+        if (c == L'&') {
+            text += L'&';
+        }
+    }
+    return text;
+}
+
+HMENU earlierMenu(const RowMenu& row) {
+    HMENU menu = CreatePopupMenu();
+    if (row.earlier.empty()) {
+        addItem(menu, uiText(IDS_MENU_NO_EARLIER), 0, false);
+        return menu;
+    }
+    for (std::size_t e = 0; e < row.earlier.size(); ++e) {
+        addItem(menu, menuCaption(row.earlier[e].caption), EARLIER_FIRST + static_cast<UINT>(e),
+                row.canEdit);
+    }
+    return menu;
+}
+
+}  // namespace
+
+std::wstring undoText(const std::optional<StepName>& step) {
+    return stackText(IDS_MENU_UNDO, IDS_MENU_UNDO_STEP, step) + L"\tCtrl+Z";
+}
+
+std::wstring redoText(const std::optional<StepName>& step) {
+    return stackText(IDS_MENU_REDO, IDS_MENU_REDO_STEP, step) + L"\tCtrl+Shift+Z";
+}
+
+std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& row, HWND owner, POINT at) {
+    HMENU menu = CreatePopupMenu();
+    addItem(menu, uiText(IDS_MENU_EDIT) + L"\tF2", idOf(RowMenuItem::Edit), row.canEdit);
+    addItem(menu, uiText(IDS_MENU_CLEAR) + L"\tDel", idOf(RowMenuItem::Clear), row.canClear);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    addItem(menu, undoText(row.undo), idOf(RowMenuItem::Undo), row.undo.has_value());
+    addItem(menu, redoText(row.redo), idOf(RowMenuItem::Redo), row.redo.has_value());
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(earlierMenu(row)),
+                uiText(IDS_MENU_EARLIER).c_str());
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    addItem(menu, uiText(IDS_MENU_MOVE_UP) + L"\tCtrl+Up", idOf(RowMenuItem::MoveUp),
+            row.canMoveUp);
+    addItem(menu, uiText(IDS_MENU_MOVE_DOWN) + L"\tCtrl+Down", idOf(RowMenuItem::MoveDown),
+            row.canMoveDown);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    addItem(menu, uiText(IDS_MENU_UNLOCK), idOf(RowMenuItem::Unlock), true,
+            row.lock == LockState::Unlocked);
+    addItem(menu, uiText(IDS_MENU_LOCK_RED), idOf(RowMenuItem::LockRed), true,
+            row.lock == LockState::LockedRed);
+    addItem(menu, uiText(IDS_MENU_LOCK_GREEN), idOf(RowMenuItem::LockGreen), true,
+            row.lock == LockState::LockedGreen);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    addItem(menu, uiText(IDS_MENU_FORGET), idOf(RowMenuItem::Forget), row.canForget);
+
+    const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, owner, nullptr));
+    DestroyMenu(menu);  // with its submenu
+    if (chosen >= EARLIER_FIRST) {
+        return RowMenuChoice{RowMenuItem::BringBack, chosen - EARLIER_FIRST};
+    }
+    if (chosen >= ITEM_FIRST) {
+        return RowMenuChoice{static_cast<RowMenuItem>(chosen - ITEM_FIRST)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace harumo::win32
