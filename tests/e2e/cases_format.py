@@ -1,5 +1,5 @@
 """What the slot file keeps exactly: leading spaces, a text that begins with the marker that keeps
-them, and a file an editor saved as UTF-16."""
+them, a text that holds the markers of line breaks, and a file an editor saved as UTF-16."""
 
 import os
 
@@ -10,11 +10,13 @@ SPACED = {
     0: "    indented();",
     1: "@[SP] begins with the marker",
     2: " ",
+    3: "split with @[LF] and @[CRLF]",
 }
 STORED = {
     "K0": "C@[SP]    indented();",
     "K1": "C@[SP]@[SP] begins with the marker",
     "K2": "C@[SP] ",
+    "K3": "Csplit with @[@][LF] and @[@][CRLF]",
 }
 
 
@@ -32,8 +34,9 @@ def copied(desktop, harumo, row):
 
 
 def case_leading_spaces_survive_restart(ctx):
-    """Pasted texts that begin with spaces, or with the marker itself, and a slot of one space come
-    back whole after a restart, and the file holds them behind the marker."""
+    """Pasted texts that begin with spaces, or with the marker itself, a slot of one space, and a
+    text that holds the markers of line breaks come back whole after a restart; the file holds them
+    behind their markers."""
     with ctx.desktop() as desktop:
         folder = ctx.folder("program")
         harumo = ctx.start(desktop, folder)

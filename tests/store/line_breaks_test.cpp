@@ -34,10 +34,14 @@ TEST(LineBreaksTest, EveryLineBreakIsStoredAsAMarkAndComesBack) {
         {"an at sign before a typed marker", "@@[LF]@", "@@[@][LF]@"},
         {"a marker typed in lower case", "@[lf]", "@[lf]"},
     };
+    // Each case also moved across the eight-byte steps of the encoder's search.
     for (const BreakCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(encodeLineBreaks(c.text), c.stored);
-        EXPECT_EQ(decodeLineBreaks(c.stored), c.text);
+        for (std::size_t shift = 0; shift < 9; ++shift) {
+            SCOPED_TRACE(std::string{c.name} + ", shifted by " + std::to_string(shift));
+            const std::string padding(shift, 'p');
+            EXPECT_EQ(encodeLineBreaks(padding + c.text + padding), padding + c.stored + padding);
+            EXPECT_EQ(decodeLineBreaks(padding + c.stored + padding), padding + c.text + padding);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 """What harumo.exe's slot file keeps exactly, under Wine: texts that begin with spaces or with the
-marker that keeps them, and a slot of one space, across a restart; and a date.ini that an editor
+marker that keeps them, a slot of one space, and a text that holds the markers of line breaks,
+across a restart; and a date.ini that an editor
 saved as "Unicode" (UTF-16 with its byte order mark), which opens with its slots and is still
 UTF-16 after the save."""
 
@@ -11,9 +12,10 @@ SPACED = {
     0: "    indented();",
     1: "@[SP] begins with the marker",
     2: " ",
+    3: "split with @[LF] and @[CRLF]",
 }
 STORED = [b"K0=C@[SP]    indented();\r\n", b"K1=C@[SP]@[SP] begins with the marker\r\n",
-          b"K2=C@[SP] \r\n"]
+          b"K2=C@[SP] \r\n", b"K3=Csplit with @[@][LF] and @[@][CRLF]\r\n"]
 
 NOTEPAD_UNICODE = ("[DATA]\r\nK0=Rハルモ@[CRLF]二行目\r\nK3=G@[SP]  spaced\r\n"
                    "[Other]\r\nname=日本 \U0001F600\r\n")
