@@ -76,13 +76,34 @@ KernelHandle createTemporary(const std::filesystem::path& target, std::filesyste
     return KernelHandle{};
 }
 
+// Whether something of that name stands in the folder although nothing can be opened by it: a
+// link whose target is not there (a drive not mounted, a share not connected). Windows lists such
+// a link with attributes of its own. Under Wine a link of the host system is not listed at all;
+// only a file made by that name, which then fails, shows it. That file is gone again at once.
+bool danglingLink(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    const KernelHandle probe{
+        CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr)};
+    const DWORD error = GetLastError();
+    if (probe || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS))
+        return false;
+    SetLastError(ERROR_FILE_NOT_FOUND);  // what the link's target is
+    return true;
+}
+
 // The file a save replaces, through every link on the way; nothing for a link that cannot be
 // followed (its target is not there). The name is asked of every file, not only of those that
 // say they are links: under Wine a link of the host system looks like a plain file.
 std::optional<std::filesystem::path> resolved(const std::filesystem::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (danglingLink(path))
+            return std::nullopt;
         return path;  // nothing there yet
+    }
     if (std::optional<std::filesystem::path> followed = win32::finalPathName(path))
         return followed;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
@@ -197,6 +218,12 @@ FileRead openForReading(const std::filesystem::path& path, KernelHandle& file) {
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)};
     if (!file) {
         const DWORD error = GetLastError();
+        // Not a missing file: the slots it holds are where the link leads, out of reach now.
+        if (error == ERROR_FILE_NOT_FOUND && danglingLink(path)) {
+            return {FileRead::Outcome::Failed,
+                    {},
+                    describe(storeWording().cannotFollowLink, path, error)};
+        }
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
             return {FileRead::Outcome::Missing, {}, {}};
         }

@@ -12,6 +12,7 @@ import time
 import wine_harumo as wh
 
 ENDED = 4000000  # a process number Wine never gives out
+QUESTION_TITLE = "^ハルモ$"  # the program's questions; its window is "ハルモ Ver.1.0"
 
 
 def slot_values(data):
@@ -173,6 +174,33 @@ class HostLinkTest(wh.HarumoCase):
         with open(self.real, "rb") as file:
             values = slot_values(file.read())
         self.assertEqual((values.get("K0"), values.get("K1")), ("Rlinked", "R"))
+
+
+class DanglingLinkTest(wh.HarumoCase):
+    """date.ini is a link of the host system to a file on a drive that is not there (not
+    mounted): the start says that it cannot be read, as of any unreadable file, and the close
+    puts no file in the link's place."""
+
+    @classmethod
+    def prepare(cls, harumo):
+        cls.target = os.path.join(harumo.desk.workdir, "unmounted", "date.ini")
+        os.symlink(cls.target, harumo.slot_file)
+
+    @classmethod
+    def at_start(cls, harumo):
+        question = harumo.desk.wait_window(name=QUESTION_TITLE, timeout=wh.STARTUP_TIMEOUT)
+        harumo.press_in(question, "Escape")  # go on with empty slots
+
+    def test_the_start_says_so_and_the_close_keeps_the_link(self):
+        self.harumo.click("ComC", 0)
+        wh.dt.wait_until(lambda: self.harumo.row_colours(0) == [wh.RED] * 3, "row 0 red")
+        self.desk.close_window(self.harumo.window)
+        # The file could not be read at start, so it is not replaced: another file is offered.
+        question = self.desk.wait_window(name=QUESTION_TITLE)
+        self.harumo.press_in(question, "n")  # quit without saving
+        wh.dt.wait_until(lambda: self.harumo.process.poll() is not None, "the program to end")
+        self.assertTrue(os.path.islink(self.harumo.slot_file))
+        self.assertFalse(os.path.exists(os.path.dirname(self.target)))
 
 
 if __name__ == "__main__":
