@@ -7,7 +7,8 @@ import signal
 import subprocess
 import time
 
-from desktop import DEFAULT_TIMEOUT, copy_program
+from cases_instance import start_again
+from desktop import copy_program
 from harumo_e2e import RED, check, read_slot_file, write_slot_file
 
 AN_HOUR = 3600
@@ -72,10 +73,8 @@ def case_hard_linked_slot_files_are_one_file(ctx):
         write_slot_file(os.path.join(first, "date.ini"), {"K0": "Rkept"})
         os.link(os.path.join(first, "date.ini"), os.path.join(second, "date.ini"))
         harumo = ctx.start(desktop, first)
-        again = desktop.start([copy_program(harumo.program, second)], cwd=second,
-                              log_name="again")
-        code = again.wait(timeout=DEFAULT_TIMEOUT)
-        check(code == 0, f"exit code {code}, {desktop.output(again)!r}")
+        code, _, err = start_again(desktop, copy_program(harumo.program, second), second)
+        check(code == 0, f"exit code {code}, {err!r}")
         check(len(desktop.find_windows(cls="^harumo$")) == 1, "a second window")
         harumo.click("ComC", 3)
         harumo.wait_row_colour(3, RED)
