@@ -77,7 +77,8 @@ std::optional<int> endIfAlreadyRunning(harumo::qt::SingleInstance& instance) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> answered = harumo::answerCommandLine(argc, argv)) {
+    std::string namedSlotFile;
+    if (const std::optional<int> answered = harumo::answerCommandLine(argc, argv, namedSlotFile)) {
         return *answered;
     }
     harumo::preferX11(argc, argv);
@@ -91,7 +92,9 @@ int main(int argc, char** argv) {
     harumo::qt::installTranslation(app);
     harumo::setStoreWording(harumo::qt::Phrases::storeWording());
 
-    const harumo::SlotFileLocation slotFile = harumo::slotFileLocation(executableDir());
+    const harumo::SlotFileLocation slotFile =
+        namedSlotFile.empty() ? harumo::slotFileLocation(executableDir())
+                              : harumo::namedSlotFileLocation(std::filesystem::path{namedSlotFile});
     harumo::qt::SingleInstance instance{slotFile.path};
     if (const std::optional<int> code = endIfAlreadyRunning(instance)) {
         return *code;

@@ -30,13 +30,15 @@ int failedStart(const std::string& reason) {
 }
 
 int run(HINSTANCE instance, int showCommand) {
-    if (const std::optional<int> answered = harumo::win32::answerCommandLine()) {
+    std::string namedSlotFile;
+    if (const std::optional<int> answered = harumo::win32::answerCommandLine(namedSlotFile)) {
         return *answered;
     }
     harumo::setStoreWording(
         harumo::win32::storeWordingOf(instance, harumo::win32::userUiLanguage()));
     const harumo::SlotFileLocation slotFile =
-        harumo::slotFileLocation(harumo::win32::executableFolder());
+        namedSlotFile.empty() ? harumo::slotFileLocation(harumo::win32::executableFolder())
+                              : harumo::namedSlotFileLocation(harumo::win32::widen(namedSlotFile));
     // A second start on the same slot file brings the running program's window to the front and
     // ends there, before it could read or write the file.
     harumo::win32::SingleInstance single{slotFile.path};

@@ -37,10 +37,11 @@ void print(std::FILE* stream, const std::string& text) {
 
 }  // namespace
 
-std::optional<int> answerCommandLine(int argc, char** argv) {
+std::optional<int> answerCommandLine(int argc, char** argv, std::string& slotFile) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const CommandLine line = readCommandLine(arguments, {QT_FLAGS, QT_WITH_VALUES});
     if (line.request == StartRequest::Run) {
+        slotFile = line.slotFile;
         return std::nullopt;
     }
     // A core application needs no display, and gives the words their language.

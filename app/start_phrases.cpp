@@ -10,7 +10,10 @@ CommandLineWords StartPhrases::commandLine() {
                      .toStdString(),
         .helpOption = tr("show this help and end").toStdString(),
         .versionOption = tr("show the version and end").toStdString(),
+        .fileOption =
+            tr("keep the slots in FILE instead of date.ini beside the program").toStdString(),
         .unknownOption = tr("%1: unknown option %2").toStdString(),
+        .missingValue = tr("%1: the option %2 needs the name of a file").toStdString(),
     };
 }
 

@@ -176,6 +176,12 @@ ExeFolder exeFolderAmong(const std::filesystem::path& exeDir,
     return ExeFolder::Unpacked;
 }
 
+SlotFileLocation namedSlotFileLocation(const std::filesystem::path& named) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(named, error);
+    return {error ? named : absolute.lexically_normal(), MissingFolder::Report};
+}
+
 Result ensureFolderOf(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.parent_path();
     if (folder.empty()) {

@@ -56,6 +56,11 @@ ExeFolder exeFolderAmong(const std::filesystem::path& exeDir,
 // the program creates nothing.
 SlotFileLocation slotFileLocation(const std::filesystem::path& exeDir);
 
+// The slot file that the user named at start (--file): made absolute now, so that a later
+// change of the working folder moves nothing and the one program per file knows it by one name.
+// Its folder is the user's to make: a missing one is reported.
+SlotFileLocation namedSlotFileLocation(const std::filesystem::path& named);
+
 // Whether this user may create files in folder: on Windows by creating one and deleting it again,
 // since the rights that decide it (an installer's folder, a share) cannot be read off simply.
 FolderAccess folderAccess(const std::filesystem::path& folder);

@@ -15,21 +15,37 @@ struct ProgramOption {
     std::string_view shortName;  // empty where there is none
     StartRequest request;
     std::string CommandLineWords::*description;
+    std::string_view valueName = {};  // empty for an option without a value
 };
+
+constexpr std::string_view FILE_OPTION = "--file";
 
 constexpr std::array PROGRAM_OPTIONS{
     ProgramOption{"--help", "-h", StartRequest::Help, &CommandLineWords::helpOption},
     ProgramOption{"--version", "", StartRequest::Version, &CommandLineWords::versionOption},
+    ProgramOption{FILE_OPTION, "", StartRequest::Run, &CommandLineWords::fileOption, "FILE"},
 };
 
 std::optional<StartRequest> programOption(std::string_view argument) {
     for (const ProgramOption& option : PROGRAM_OPTIONS) {
-        if (argument == option.longName ||
-            (!option.shortName.empty() && argument == option.shortName)) {
+        if (option.valueName.empty() &&
+            (argument == option.longName ||
+             (!option.shortName.empty() && argument == option.shortName))) {
             return option.request;
         }
     }
     return std::nullopt;
+}
+
+enum class FileArgument { Not, WithNextValue, WithValue };
+
+// "--file PATH" and "--file=PATH".
+FileArgument fileArgument(std::string_view argument) {
+    if (argument == FILE_OPTION) {
+        return FileArgument::WithNextValue;
+    }
+    return argument.starts_with(std::string{FILE_OPTION} + "=") ? FileArgument::WithValue
+                                                                : FileArgument::Not;
 }
 
 bool listed(std::span<const std::string_view> names, std::string_view name) {
@@ -58,7 +74,10 @@ ToolkitArgument toolkitArgument(std::string_view argument, const ToolkitOptions&
 }
 
 std::string optionNames(const ProgramOption& option) {
-    const std::string longName{option.longName};
+    std::string longName{option.longName};
+    if (!option.valueName.empty()) {
+        longName += " " + std::string{option.valueName};
+    }
     return option.shortName.empty() ? "      " + longName
                                     : "  " + std::string{option.shortName} + ", " + longName;
 }
@@ -70,7 +89,25 @@ CommandLine readCommandLine(std::span<const std::string> arguments, const Toolki
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (const std::optional<StartRequest> request = programOption(argument)) {
-            return CommandLine{*request, {}};
+            return CommandLine{*request, {}, {}};
+        }
+        switch (fileArgument(argument)) {
+            case FileArgument::WithValue:
+                line.slotFile = argument.substr(FILE_OPTION.size() + 1);
+                break;
+            case FileArgument::WithNextValue:
+                if (i + 1 < arguments.size()) {
+                    line.slotFile = arguments[++i];
+                }
+                break;
+            case FileArgument::Not:
+                break;
+        }
+        if (fileArgument(argument) != FileArgument::Not) {
+            if (line.slotFile.empty() && line.request == StartRequest::Run) {
+                line = CommandLine{StartRequest::Refused, std::string{FILE_OPTION}, {}};
+            }
+            continue;
         }
         switch (toolkitArgument(argument, toolkit)) {
             case ToolkitArgument::Alone:
@@ -83,7 +120,7 @@ CommandLine readCommandLine(std::span<const std::string> arguments, const Toolki
         }
         // A later --help still wins over an argument that is not known.
         if (line.request == StartRequest::Run) {
-            line = CommandLine{StartRequest::Refused, argument};
+            line = CommandLine{StartRequest::Refused, argument, {}};
         }
     }
     return line;
@@ -109,7 +146,8 @@ std::string versionText() {
 
 std::string refusalText(const CommandLineWords& words, std::string_view program,
                         std::string_view refused) {
-    return fillIn(words.unknownOption, {program, refused}) + "\n\n" + helpText(words, program);
+    const std::string& why = refused == FILE_OPTION ? words.missingValue : words.unknownOption;
+    return fillIn(why, {program, refused}) + "\n\n" + helpText(words, program);
 }
 
 }  // namespace harumo

@@ -17,6 +17,9 @@ enum class StartRequest {
 struct CommandLine {
     StartRequest request = StartRequest::Run;
     std::string refused;  // the argument refused, for StartRequest::Refused
+    // --file PATH: the slot file to use instead of the one beside the program, as it was given
+    // (Linux: the argument's bytes; Windows: UTF-8). Empty when none was given.
+    std::string slotFile;
 };
 
 // The options a toolkit reads from the same command line itself (Qt's -platform, -style and the
@@ -38,7 +41,9 @@ struct CommandLineWords {
     std::string about;          // what the program is, in a sentence
     std::string helpOption;     // what --help does
     std::string versionOption;  // what --version does
+    std::string fileOption;     // what --file FILE does
     std::string unknownOption;  // "%1: unknown option %2"
+    std::string missingValue;   // "%1: the option %2 needs a file"
 };
 
 // The usage that --help prints.

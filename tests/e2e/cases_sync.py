@@ -296,3 +296,26 @@ def case_close_merges_an_unseen_change(ctx):
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         wait_saved(harumo, {"K0": "Cfirst", "K1": "Cpasted", "K9": "Coutside"})
+
+
+def case_file_option_names_the_slot_file(ctx):
+    """--file PATH keeps the slots in that file (here given relative to the working folder),
+    nothing beside the program; a second start with the same file brings the first window
+    forward and ends."""
+    with ctx.desktop() as desktop:
+        folder = ctx.folder("program")
+        synced = ctx.folder("synced")
+        path = os.path.join(synced, "slots.ini")
+        write_slot_file(path, {"K8": "Rfrom the synced folder"})
+        harumo = ctx.start(desktop, folder, slot_file=os.path.relpath(path, folder))
+        harumo.slot_file = path
+        harumo.wait_row_colour(8, RED)
+        wait_slot(harumo, 8, "from the synced folder")
+        again = desktop.start([harumo.program, "--file", path], cwd=synced, log_name="again")
+        check(again.wait(timeout=DEFAULT_TIMEOUT) == 0, "the second start's exit code")
+        check(len(desktop.find_windows(cls="^harumo$")) == 1, "a second window opened")
+        paste(harumo, 0, "pasted")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        wait_saved(harumo, {"K0": "Cpasted", "K8": "Rfrom the synced folder"})
+        check(sorted(os.listdir(folder)) == ["harumo"], f"beside the program: {os.listdir(folder)}")

@@ -57,16 +57,18 @@ def write_slot_file(path, values):
 class Harumo:
     """One run of the program from its own folder, where it keeps date.ini."""
 
-    def __init__(self, desktop, executable, folder, user=None, home=None, extra_env=None):
+    def __init__(self, desktop, executable, folder, user=None, home=None, extra_env=None,
+                 slot_file=None):
         self.desktop = desktop
         self.folder = folder
-        self.slot_file = os.path.join(folder, "date.ini")
+        self.slot_file = slot_file or os.path.join(folder, "date.ini")
         self.program = copy_program(executable, folder)
         extra_env = dict(extra_env or {})
         if home:
             extra_env.update({"HOME": home, "XDG_DATA_HOME": ""})
-        self.process = desktop.start([self.program], cwd=folder, user=user, extra_env=extra_env,
-                                     log_name="harumo")
+        arguments = ["--file", slot_file] if slot_file else []
+        self.process = desktop.start([self.program] + arguments, cwd=folder, user=user,
+                                     extra_env=extra_env, log_name="harumo")
         # By class, not title: a pointer that happens to rest where the window appears puts a
         # hint into the title before anyone looks.
         self.window = desktop.wait_window(cls="^harumo$", pid=self.process.pid,
@@ -581,9 +583,9 @@ class Context:
         os.chmod(path, 0o755)
         return path
 
-    def start(self, desktop, folder=None, user=None, home=None, extra_env=None):
+    def start(self, desktop, folder=None, user=None, home=None, extra_env=None, slot_file=None):
         return Harumo(desktop, self.executable, folder or self.folder("program"), user=user,
-                      home=home, extra_env=extra_env)
+                      home=home, extra_env=extra_env, slot_file=slot_file)
 
     def screenshot(self, desktop, window):
         desktop.screenshot(window, os.path.join(self.screenshots, "harumo.png"))

@@ -36,7 +36,9 @@ CommandLineWords words() {
         .about = uiString(IDS_USAGE_ABOUT),
         .helpOption = uiString(IDS_USAGE_HELP),
         .versionOption = uiString(IDS_USAGE_VERSION),
+        .fileOption = uiString(IDS_USAGE_FILE),
         .unknownOption = uiString(IDS_USAGE_UNKNOWN),
+        .missingValue = uiString(IDS_USAGE_MISSING_VALUE),
     };
 }
 
@@ -88,11 +90,12 @@ void tell(Stream stream, const std::string& utf8) {
 
 }  // namespace
 
-std::optional<int> answerCommandLine() {
+std::optional<int> answerCommandLine(std::string& slotFile) {
     const CommandLine line = readCommandLine(arguments());
     const std::string program = "harumo";
     switch (line.request) {
         case StartRequest::Run:
+            slotFile = line.slotFile;
             return std::nullopt;
         case StartRequest::Help:
             tell(Stream::Output, helpText(words(), program));

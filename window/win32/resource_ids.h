@@ -78,6 +78,8 @@
 #define IDS_USAGE_HELP 502
 #define IDS_USAGE_VERSION 503
 #define IDS_USAGE_UNKNOWN 504
+#define IDS_USAGE_FILE 505
+#define IDS_USAGE_MISSING_VALUE 506
 // The row menu, the names of the steps Undo and Redo take, and the slot editor.
 #define IDS_MENU_EDIT 300
 #define IDS_MENU_CLEAR 301

@@ -442,6 +442,14 @@ Reason: %2</source>
         <translation>%1: 不明なオプション %2</translation>
     </message>
     <message>
+        <source>keep the slots in FILE instead of date.ini beside the program</source>
+        <translation>プログラムの隣の date.ini の代わりに FILE にスロットを保存する</translation>
+    </message>
+    <message>
+        <source>%1: the option %2 needs the name of a file</source>
+        <translation>%1: オプション %2 にはファイル名が必要です</translation>
+    </message>
+    <message>
         <source>harumo: there is no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)</source>
         <translation>harumo: ウィンドウを表示するディスプレイがありません (DISPLAY も WAYLAND_DISPLAY も設定されていません)</translation>
     </message>
