@@ -17,7 +17,8 @@ std::string unsavedSlotsReport(std::string_view path, std::string_view reason) {
     return "harumo: the slots were not saved to " + std::string{path} + ": " + std::string{reason};
 }
 
-MainWindow::MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file, RowRoles roles)
+MainWindow::MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file, RowRoles roles,
+                       TrayHoverUi& trayHover)
     : ui_{ui},
       outside_{outside},
       file_{std::move(file)},
@@ -32,7 +33,7 @@ MainWindow::MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file, Ro
       clipboard_{ui, changes_},
       rows_{changes_, clipboard_, roles, [this] { ui_.beep(); }},
       hints_{ui},
-      tray_{ui},
+      tray_{ui, trayHover},
       saves_{
           SaveScheduler::Requests{[this](SaveScheduler::Delay delay) { ui_.startSaveTimer(delay); },
                                   [this] { startBackgroundSave(); }}} {
@@ -208,6 +209,21 @@ ShowOutcome MainWindow::onShowRequest() {
     tray_.onShowRequest();
     ui_.raiseWindow();
     return ShowOutcome::Shown;
+}
+
+AfterClose MainWindow::onTrayMenuChoice(TrayMenuChoice choice) {
+    switch (choice) {
+        case TrayMenuChoice::Show:
+            if (closed_) {
+                return AfterClose::AlreadyClosed;
+            }
+            tray_.onShowRequest();
+            ui_.raiseWindow();
+            return AfterClose::KeepRunning;
+        case TrayMenuChoice::Quit:
+            break;
+    }
+    return onCloseRequest(CloseOrigin::User);
 }
 
 void MainWindow::onHandlerFailure(std::string_view what) {

@@ -51,8 +51,8 @@ class MainWindow {
 public:
     // The roles carry out the row menu, the editor and drag and drop; without them those do
     // nothing.
-    MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file,
-               RowRoles roles = noRowRoles());
+    MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file, RowRoles roles = noRowRoles(),
+               TrayHoverUi& trayHover = noTrayHover());
     MainWindow(const MainWindow&) = delete;  // the handlers hold references into it
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -85,6 +85,12 @@ public:
     void onTrayButtonClick() { tray_.onTrayButtonClick(); }
     void onBackgroundMouseMove(MouseButtons held) { tray_.onBackgroundMouseMove(held); }
     void onTrayIconActivity() { tray_.onTrayIconActivity(); }
+    void onTrayIconPass() { tray_.onTrayIconPass(); }
+    void onTrayHoverTimer() { tray_.onTrayHoverTimer(); }
+    void onTrayMenuOpened() { tray_.onTrayMenuOpened(); }
+    void onTrayMenuClosed() { tray_.onTrayMenuClosed(); }
+    // Show brings the window out of the tray and to the front; Quit closes as the close box does.
+    AfterClose onTrayMenuChoice(TrayMenuChoice choice);
     void onTrayIconCheck() { tray_.onTrayIconCheck(); }
     void onTrayGone() { tray_.onTrayGone(); }
     void onTrayStarted() { tray_.onTrayStarted(); }

@@ -1,5 +1,7 @@
 #include "window/tray_hider.h"
 
+#include <utility>
+
 namespace harumo {
 
 void TrayHider::onTrayButtonClick() {
@@ -18,11 +20,36 @@ void TrayHider::onMinimize() {
     }
 }
 
+TrayHoverUi& noTrayHover() {
+    struct NoHover final : TrayHoverUi {
+        void startTrayHoverTimer(std::chrono::milliseconds) override {}
+    };
+    static NoHover none;
+    return none;
+}
+
 void TrayHider::onTrayIconActivity() {
-    if (place_ == WindowPlace::InTray) {
+    if (place_ == WindowPlace::InTray && !menuOpen_) {
         comeBack();
     }
     ui_.runPendingEvents();
+}
+
+void TrayHider::onTrayIconPass() {
+    if (place_ != WindowPlace::InTray || menuOpen_ || hoverPending_) {
+        return;
+    }
+    hoverPending_ = true;
+    hover_.startTrayHoverTimer(TRAY_HOVER_DELAY);
+}
+
+void TrayHider::onTrayHoverTimer() {
+    if (!std::exchange(hoverPending_, false)) {
+        return;  // asked for during an earlier stay in the tray, which has ended since
+    }
+    if (place_ == WindowPlace::InTray && !menuOpen_) {
+        comeBack();
+    }
 }
 
 void TrayHider::onShowRequest() {
@@ -96,6 +123,8 @@ void TrayHider::comeBack() {
     ui_.showWindow();
     ui_.removeTrayIcon();
     place_ = WindowPlace::Shown;
+    // A move reported while the window was coming back belongs to the icon just removed.
+    hoverPending_ = false;
 }
 
 }  // namespace harumo

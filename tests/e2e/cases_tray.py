@@ -141,3 +141,29 @@ def case_minimise_goes_into_tray(ctx):
             check(harumo.row_colour(2) == GREY, f"{tray=}: row 2 changed")
             harumo.close_box()
             check(harumo.wait_exit() == 0, f"{tray=}: exit code")
+
+
+def case_tray_menu_shows_and_quits(ctx):
+    """A right click on the icon opens its menu and leaves the window in the tray: Show brings
+    the window back, Quit saves and ends the program as the close box does."""
+    with ctx.desktop() as desktop:
+        harumo = ctx.start(desktop)
+        harumo.click("ComC", 2)
+        harumo.wait_row_colour(2, RED)
+        for choice in ("s", "q"):
+            hide_into_tray(harumo, desktop)
+            _, x, y, width, height = settled_icon(desktop)
+            desktop.click_on_arrival(x + width // 2, y + height // 2, button=3)
+            menu = wait_until(lambda: [w for w in desktop.find_windows(pid=harumo.process.pid)
+                                       if w != harumo.window], "the icon's menu")[0]
+            check(not desktop.viewable(harumo.window), "the right click brought the window back")
+            check(desktop.tray_icons(), "the icon went with the menu open")
+            desktop.key(choice)
+            if choice == "s":
+                wait_until(lambda: desktop.viewable(harumo.window), "the window shown by Show")
+                wait_until(lambda: desktop.tray_icons() == [], "the icon to go")
+                wait_until(lambda: not desktop.viewable(menu), "the menu to close")
+                desktop.move(0, 0)
+        check(harumo.wait_exit() == 0, "exit code after Quit")
+        wait_until(lambda: desktop.tray_icons() == [], "the icon to go with the program")
+        check(harumo.slots().get("K2") == "R", f"slot file {harumo.slots()}")

@@ -668,6 +668,11 @@ class Desktop:
         self.move(x, y)
         self._xdotool("click", "--repeat", repeat, "--delay", 40, button)
 
+    def click_on_arrival(self, x, y, button=1):
+        """Moves onto (x, y) and clicks in one go, as a hand that clicks the moment it gets
+        there: a program that acts on the pointer's arrival a moment later has not yet."""
+        self._xdotool("mousemove", x, y, "click", button)
+
     def key(self, *keys):
         self._xdotool("key", *keys)
 

@@ -438,11 +438,12 @@ def case_tray_hover_restores(ctx):
 
 
 def case_tray_click_restores(ctx):
-    """Any button, a double click or the wheel on the icon brings the window back, without the
-    program falling over the icon it removes."""
+    """The left or middle button, a double click or the wheel on the icon brings the window
+    back, without the program falling over the icon it removes; the right button opens the
+    icon's menu instead (case_tray_menu_shows_and_quits)."""
     with ctx.desktop() as desktop:
         harumo = ctx.start(desktop)
-        for button, repeat in ((1, 1), (3, 1), (2, 1), (1, 2), (4, 1)):
+        for button, repeat in ((1, 1), (2, 1), (1, 2), (4, 1)):
             _, x, y, width, height = hide_into_tray(harumo, desktop)
             desktop.click(x + width // 2, y + height // 2, button=button, repeat=repeat)
             wait_until(lambda: desktop.viewable(harumo.window), f"restore by button {button}")

@@ -459,5 +459,24 @@ TEST_F(MainWindowTest, AHandlerThatFailedReportsAndSavesOnce) {
     EXPECT_FALSE(std::filesystem::exists(iniPath())) << "saved a second time";
 }
 
+// The tray icon's menu: Show brings the window out of the tray and to the front, Quit saves and
+// ends as the close box does, asking where the save fails.
+TEST_F(MainWindowTest, TheTrayMenuShowsTheWindowOrQuitsAsTheCloseBox) {
+    start();
+    window->onLockClick(3);
+    window->onTrayButtonClick();
+    ASSERT_FALSE(ui.windowShown);
+    EXPECT_EQ(window->onTrayMenuChoice(TrayMenuChoice::Show), AfterClose::KeepRunning);
+    EXPECT_TRUE(ui.windowShown);
+    EXPECT_FALSE(ui.trayIconShown);
+    EXPECT_EQ(ui.calls.back(), "raise");
+
+    window->onTrayButtonClick();
+    EXPECT_EQ(window->onTrayMenuChoice(TrayMenuChoice::Quit), AfterClose::Quit);
+    EXPECT_FALSE(ui.trayIconShown);
+    EXPECT_EQ(reload().lockState(3), LockState::LockedRed);
+    EXPECT_EQ(window->onTrayMenuChoice(TrayMenuChoice::Show), AfterClose::AlreadyClosed);
+}
+
 }  // namespace
 }  // namespace harumo::testing

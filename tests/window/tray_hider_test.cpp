@@ -29,8 +29,14 @@ protected:
         EXPECT_EQ(tray.place(), WindowPlace::InTray);
     }
 
+    struct FakeHover : TrayHoverUi {
+        void startTrayHoverTimer(milliseconds delay) override { timers.push_back(delay); }
+        std::vector<milliseconds> timers;
+    };
+
     FakeWindowUi ui;
-    TrayHider tray{ui};
+    FakeHover hover;
+    TrayHider tray{ui, hover};
 };
 
 TEST_F(TrayHiderTest, ThinButtonAndMinimiseHideIntoTheTrayAndGiveItTwoSecondsToShowTheIcon) {
@@ -175,6 +181,44 @@ TEST_F(TrayHiderTest, CloseTakesTheIconDownWhetherOrNotOneIsShown) {
     hide();
     tray.onClose();
     EXPECT_FALSE(ui.trayIconShown);
+}
+
+// Where the tray reports every move over the icon, the window comes back once the pointer has
+// been there a moment, so that a right click just after it arrives still finds the icon's menu.
+TEST_F(TrayHiderTest, MovesOverTheIconBringTheWindowBackAMomentLater) {
+    hide();
+    tray.onTrayIconPass();
+    tray.onTrayIconPass();
+    EXPECT_EQ(hover.timers, std::vector<milliseconds>{TRAY_HOVER_DELAY});
+    expectInTray();
+    tray.onTrayHoverTimer();
+    expectShownWithoutIcon();
+    tray.onTrayIconPass();  // shown: nothing more to wait for
+    EXPECT_EQ(hover.timers.size(), 1u);
+}
+
+// A timer asked for during one stay in the tray must not bring the window out of the next.
+TEST_F(TrayHiderTest, AHoverTimerOfAnEarlierStayInTheTrayChangesNothing) {
+    hide();
+    tray.onTrayIconPass();
+    tray.onTrayIconActivity();  // a click brought it back first
+    hide();
+    tray.onTrayHoverTimer();
+    expectInTray();
+}
+
+TEST_F(TrayHiderTest, WhileTheIconsMenuIsOpenTheWindowStaysInTheTray) {
+    hide();
+    tray.onTrayIconPass();
+    tray.onTrayMenuOpened();
+    tray.onTrayHoverTimer();
+    tray.onTrayIconActivity();
+    tray.onTrayIconPass();
+    expectInTray();
+    tray.onTrayMenuClosed();  // closed without a choice: the pointer brings it back as ever
+    tray.onTrayIconPass();
+    tray.onTrayHoverTimer();
+    expectShownWithoutIcon();
 }
 
 }  // namespace

@@ -136,5 +136,46 @@ class TrayTest(wh.HarumoCase):
         self.assertEqual(window, [b"Left=137", b"Top=91"])
 
 
+class TrayMenuTest(wh.HarumoCase):
+    """A right click on the icon opens its menu and leaves the window in the tray: Show brings
+    the window back, Quit saves and ends the program as the close box does."""
+
+    def choose(self, menu, item):
+        """Clicks the menu's first or second item: the menu takes no keys from the X server
+        here, where no window manager gives it the keyboard."""
+        x, y, width, height = self.desk.geometry(menu)
+        self.harumo.click_at((x + width // 2, y + height * (1 + 2 * item) // 4))
+
+    def open_menu(self):
+        self.harumo.click("Command2")
+        wh.dt.wait_until(lambda: not self.desk.viewable(self.harumo.window), "the window to hide")
+        icon = wh.dt.wait_until(self.harumo.tray_icon_centre, "one icon in the tray")
+        before = set(self.desk.x.children(self.desk.x.root))
+        self.desk.click_on_arrival(*icon, button=3)
+        menu = wh.dt.wait_until(
+            lambda: [w for w in self.desk.x.children(self.desk.x.root)
+                     if w not in before and self.desk.viewable(w)], "the icon's menu")[0]
+        self.assertFalse(self.desk.viewable(self.harumo.window))
+        self.assertTrue(self.desk.tray_icons())
+        return menu
+
+    def test_1_show_brings_the_window_back(self):
+        self.harumo.click("ComC", 4)
+        wh.dt.wait_until(lambda: self.harumo.row_colours(4) == [wh.RED] * 3, "row 4 locked")
+        menu = self.open_menu()
+        self.choose(menu, 0)
+        wh.dt.wait_until(lambda: self.desk.viewable(self.harumo.window), "the window to return")
+        wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
+        wh.dt.wait_until(lambda: not self.desk.viewable(menu), "the menu to close")
+        self.desk.move(5, 5)
+
+    def test_2_quit_saves_and_ends(self):
+        self.choose(self.open_menu(), 1)
+        wh.dt.wait_until(lambda: self.harumo.process.poll() is not None, "the program to end")
+        self.assertEqual(self.harumo.process.returncode, 0)
+        wh.dt.wait_until(lambda: not self.desk.tray_icons(), "the icon to go")
+        self.assertIn(b"K4=R", self.harumo.read_slot_file().split(b"\r\n"))
+
+
 if __name__ == "__main__":
     wh.main()

@@ -62,7 +62,7 @@ Form1::Form1(SlotFile file)
     : QWidget{nullptr, FORM1_FLAGS},
       previewPhrases_{Phrases::preview()},
       namePhrases_{Phrases::names()},
-      mainWindow_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}} {
+      mainWindow_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this} {
     createForm();
     createRows();
     createCommand2();
@@ -116,6 +116,8 @@ void Form1::createTray() {
     trayHosts_ = new TrayHostWatch{this};
     trayIconCheck_ = new QTimer{this};
     trayIconCheck_->setSingleShot(true);
+    trayHover_ = new QTimer{this};
+    trayHover_->setSingleShot(true);
 }
 
 void Form1::createSaveTimer() {
@@ -191,10 +193,19 @@ void Form1::connectControls() {
     connect(command2_, &FlatButton::hovered, this,
             [this] { mainWindow_.onButtonHover(ButtonKind::Tray); });
     connect(tray_, &SystemTray::activity, this, [this] { mainWindow_.onTrayIconActivity(); });
+    connect(tray_, &SystemTray::menuOpened, this, [this] { mainWindow_.onTrayMenuOpened(); });
+    connect(tray_, &SystemTray::menuClosed, this, [this] { mainWindow_.onTrayMenuClosed(); });
+    connect(tray_, &SystemTray::menuChosen, this, [this](TrayMenuChoice choice) {
+        if (mainWindow_.onTrayMenuChoice(choice) == AfterClose::Quit) {
+            finish();
+        }
+    });
     connect(saveTimer_, &QTimer::timeout, this, [this] { mainWindow_.onSaveTimer(); });
     connect(trayHosts_, &TrayHostWatch::hostGone, this, [this] { mainWindow_.onTrayGone(); });
     connect(trayHosts_, &TrayHostWatch::hostStarted, this, [this] { mainWindow_.onTrayStarted(); });
     connect(trayIconCheck_, &QTimer::timeout, this, [this] { mainWindow_.onTrayIconCheck(); });
+    connect(tray_, &SystemTray::pointerOver, this, [this] { mainWindow_.onTrayIconPass(); });
+    connect(trayHover_, &QTimer::timeout, this, [this] { mainWindow_.onTrayHoverTimer(); });
 }
 
 bool Form1::start() {
@@ -560,6 +571,10 @@ TrayIcon Form1::trayIconDocked() {
 
 void Form1::startTrayIconCheck(std::chrono::milliseconds delay) {
     trayIconCheck_->start(delay);
+}
+
+void Form1::startTrayHoverTimer(std::chrono::milliseconds delay) {
+    trayHover_->start(delay);
 }
 
 void Form1::beep() {

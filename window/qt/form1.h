@@ -37,7 +37,8 @@ class Form1 : public QWidget,
               private RowMenuUi,
               private SlotEditorUi,
               private RowFocusUi,
-              private DragDropUi {
+              private DragDropUi,
+              private TrayHoverUi {
     Q_OBJECT
 public:
     explicit Form1(SlotFile file);
@@ -68,6 +69,7 @@ public:
     void removeTrayIcon() override;
     TrayIcon trayIconDocked() override;
     void startTrayIconCheck(std::chrono::milliseconds delay) override;
+    void startTrayHoverTimer(std::chrono::milliseconds delay) override;
     std::optional<WindowPosition> windowPosition() override;
     int windowWidth() override;
     std::vector<ScreenRect> screens() override;
@@ -141,6 +143,7 @@ private:
     CaretRest* caretRest_ = nullptr;
     TrayHostWatch* trayHosts_ = nullptr;
     QTimer* trayIconCheck_ = nullptr;
+    QTimer* trayHover_ = nullptr;
     std::optional<QPoint> hiddenAt_;  // where the window was when it went into the tray
     bool displayGone_ = false;
 };

@@ -1,7 +1,9 @@
 #include "window/qt/system_tray.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QMetaObject>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -14,6 +16,8 @@ namespace harumo::qt {
 SystemTray::SystemTray(QIcon icon, QString tip, QObject* parent)
     : QObject{parent}, icon_{std::move(icon)}, tip_{std::move(tip)} {
 }
+
+SystemTray::~SystemTray() = default;
 
 TrayIcon SystemTray::show() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -64,10 +68,33 @@ TrayIcon SystemTray::docked() const {
 void SystemTray::build() {
     trayIcon_ = new QSystemTrayIcon{icon_, this};
     trayIcon_->setToolTip(tip_);
-    // Clicks of every button, double clicks and the context-menu request all count.
-    connect(trayIcon_, &QSystemTrayIcon::activated, this, &SystemTray::activity,
-            Qt::QueuedConnection);
+    buildMenu();
+    // Clicks of every button and double clicks count; the right click opens the menu instead.
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason != QSystemTrayIcon::Context) {
+                    later([this] { emit activity(); });
+                }
+            });
     trayIcon_->installEventFilter(this);
+}
+
+void SystemTray::buildMenu() {
+    menu_ = std::make_unique<QMenu>();
+    menu_->setObjectName(QStringLiteral("TrayMenu"));
+    connect(menu_->addAction(tr("&Show")), &QAction::triggered, this,
+            [this] { later([this] { emit menuChosen(TrayMenuChoice::Show); }); });
+    connect(menu_->addAction(tr("&Quit")), &QAction::triggered, this,
+            [this] { later([this] { emit menuChosen(TrayMenuChoice::Quit); }); });
+    connect(menu_.get(), &QMenu::aboutToShow, this,
+            [this] { later([this] { emit menuOpened(); }); });
+    connect(menu_.get(), &QMenu::aboutToHide, this,
+            [this] { later([this] { emit menuClosed(); }); });
+    trayIcon_->setContextMenu(menu_.get());
+}
+
+void SystemTray::later(std::function<void()> signal) {
+    QMetaObject::invokeMethod(this, std::move(signal), Qt::QueuedConnection);
 }
 
 bool SystemTray::eventFilter(QObject* watched, QEvent* event) {
@@ -75,9 +102,11 @@ bool SystemTray::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     switch (event->type()) {
-        case QEvent::ToolTip:  // an XEmbed tray reports the pointer resting on the icon this way
+        case QEvent::ToolTip:  // an XEmbed tray reports the pointer coming onto the icon this way
+            later([this] { emit pointerOver(); });
+            return true;
         case QEvent::Wheel:
-            QMetaObject::invokeMethod(this, &SystemTray::activity, Qt::QueuedConnection);
+            later([this] { emit activity(); });
             return true;
         default:
             return false;

@@ -89,7 +89,7 @@ Form1::Form1(HINSTANCE instance, SlotFile file)
       background_{CreateSolidBrush(static_cast<COLORREF>(COLOR_GREEN))},
       previewPhrases_{previewPhrases()},
       namePhrases_{namePhrases()},
-      window_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}} {
+      window_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this} {
 }
 
 Form1::~Form1() {
@@ -362,7 +362,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             window_.onBackgroundMouseMove(mouseButtonsOf(wParam));
             return 0;
         case TRAY_CALLBACK_MESSAGE:
-            window_.onTrayIconActivity();
+            onTrayReport(static_cast<UINT>(lParam));
             return 0;
         case WM_SIZE:
             // The window has no minimise box, but another program, or a window manager under
@@ -394,6 +394,11 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == STILL_TIMER_ID) {
                 KillTimer(form1_, STILL_TIMER_ID);
                 window_.onSlotFileStill();
+                return 0;
+            }
+            if (wParam == TRAY_HOVER_TIMER_ID) {
+                KillTimer(form1_, TRAY_HOVER_TIMER_ID);
+                window_.onTrayHoverTimer();
                 return 0;
             }
             if (wParam == TRAY_ICON_CHECK_TIMER_ID) {
@@ -749,15 +754,47 @@ HWND Form1::controlAt(FocusTarget target) const {
 }
 
 void Form1::onCloseRequest(CloseOrigin origin) {
-    switch (window_.onCloseRequest(origin)) {
-        case AfterClose::Quit:
-            KillTimer(form1_, SAVE_TIMER_ID);
-            form1_.destroy();
+    if (window_.onCloseRequest(origin) == AfterClose::Quit) {
+        finish();
+    }
+}
+
+void Form1::finish() {
+    KillTimer(form1_, SAVE_TIMER_ID);
+    form1_.destroy();
+}
+
+// The tray tells which mouse message it saw on the icon. The pointer coming over it brings the
+// window back a moment later, a right click (or the menu key, which the tray sends as one) opens
+// the icon's menu, and every other report brings the window back at once.
+void Form1::onTrayReport(UINT report) {
+    switch (report) {
+        case WM_MOUSEMOVE:
+            window_.onTrayIconPass();
             break;
-        case AfterClose::KeepRunning:
-        case AfterClose::AlreadyClosed:
+        case WM_RBUTTONDOWN:
+            break;  // the menu opens as the button comes up, as the system's own menus do
+        case WM_RBUTTONUP:
+        case WM_CONTEXTMENU:
+            onTrayMenu();
+            break;
+        default:
+            window_.onTrayIconActivity();
             break;
     }
+}
+
+void Form1::onTrayMenu() {
+    window_.onTrayMenuOpened();
+    const std::optional<TrayMenuChoice> chosen = runTrayMenu(form1_);
+    window_.onTrayMenuClosed();
+    if (chosen && window_.onTrayMenuChoice(*chosen) == AfterClose::Quit) {
+        finish();
+    }
+}
+
+void Form1::startTrayHoverTimer(std::chrono::milliseconds delay) {
+    SetTimer(form1_, TRAY_HOVER_TIMER_ID, static_cast<UINT>(delay.count()), nullptr);
 }
 
 void Form1::stopOnError(std::string_view what) {

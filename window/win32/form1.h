@@ -28,6 +28,7 @@
 #include "window/win32/owned_window.h"
 #include "window/win32/owner_drawn_button.h"
 #include "window/win32/single_instance.h"
+#include "window/win32/tray_menu.h"
 #include "window/win32/tray_record.h"
 #include "window/window_ui.h"
 
@@ -42,7 +43,8 @@ class Form1 final : public WindowUi,
                     private SlotEditorUi,
                     private RowFocusUi,
                     private DragDropUi,
-                    private DropOwner {
+                    private DropOwner,
+                    private TrayHoverUi {
 public:
     Form1(HINSTANCE instance, SlotFile file);
     Form1(const Form1&) = delete;
@@ -95,6 +97,7 @@ private:
     // the window's thread.
     static constexpr UINT_PTR SAVE_TIMER_ID = 1;
     static constexpr UINT_PTR TRAY_ICON_CHECK_TIMER_ID = 2;
+    static constexpr UINT_PTR TRAY_HOVER_TIMER_ID = 4;
     static constexpr UINT WM_SAVE_FINISHED = WM_APP + 1;
     // Following the slot file: the still timer, a change in its folder, a read's end.
     static constexpr UINT_PTR STILL_TIMER_ID = 3;
@@ -155,6 +158,10 @@ private:
     bool acceptsDrop(SlotIndex n, DropSource source, SlotIndex from) const override;
     void onRowDrop(SlotIndex from, SlotIndex to) override;
     void onTextDrop(SlotIndex n, ClipboardRead dropped) override;
+    void onTrayReport(UINT report);
+    void onTrayMenu();
+    void startTrayHoverTimer(std::chrono::milliseconds delay) override;
+    void finish();
     void stopOnError(std::string_view what);
 
     HINSTANCE instance_;

@@ -458,4 +458,15 @@ Reason: %2</source>
         <translation>harumo: ディスプレイ %1 を開けません</translation>
     </message>
 </context>
+<context>
+    <name>harumo::qt::SystemTray</name>
+    <message>
+        <source>&amp;Show</source>
+        <translation>表示(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+</context>
 </TS>
