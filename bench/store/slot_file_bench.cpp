@@ -156,7 +156,7 @@ bool slotFileSave() {
     return programFile().saveSlots(fixture().board).ok();
 }
 
-// A save of a file that another program wrote since: the old file is read as the new one is
+// A save without a version of the file of its own: the old file is read as the new one is
 // written.
 bool slotFileSaveReadingTheFile() {
     SlotFile file{fixture().path()};
@@ -396,26 +396,22 @@ struct Peaks {
     double saveReadingAgain;  // beside the board, the old file read again
 };
 
-// The file is touched between the two saves, as another program's write would: the second save
-// reads it again.
+// The second save is one without a version of the file of its own, which reads the file again.
+void orExit(const Result& result, const char* what) {
+    if (!result.ok()) {
+        std::fprintf(stderr, "%s failed: %s\n", what, result.reason().c_str());
+        std::exit(1);
+    }
+}
+
 Peaks peaksOf(const std::filesystem::path& path) {
     SlotFile file{path};
     SlotBoard board;
     Peaks peaks{};
-    peaks.load = peakBeyondStart([&] {
-        if (!file.loadSlots(board).ok())
-            std::abort();
-    });
-    peaks.save = peakBeyondStart([&] {
-        if (!file.saveSlots(board).ok())
-            std::abort();
-    });
-    std::filesystem::last_write_time(
-        path, std::filesystem::last_write_time(path) + std::chrono::seconds{2});
-    peaks.saveReadingAgain = peakBeyondStart([&] {
-        if (!file.saveSlots(board).ok())
-            std::abort();
-    });
+    peaks.load = peakBeyondStart([&] { orExit(file.loadSlots(board), "the load"); });
+    peaks.save = peakBeyondStart([&] { orExit(file.saveSlots(board), "the save"); });
+    peaks.saveReadingAgain = peakBeyondStart(
+        [&] { orExit(SlotFile{path}.saveSlots(board), "the save reading the file"); });
     return peaks;
 }
 

@@ -118,6 +118,12 @@ TEST_F(SlotFileTest, ASaveOfALargeSlotNeedsAtMostALittleMoreThanThatSlot) {
             });
             EXPECT_LE(peak, 1.2 * static_cast<double>(SLOT_BYTES));
         }
+        // Without a version of its own, a save reads the file it replaces as it writes.
+        const double peak = peakBeyondStart([&] {
+            const Result saved = SlotFile{path()}.saveSlots(loadedBoard);
+            EXPECT_TRUE(saved.ok()) << saved.reason();
+        });
+        EXPECT_LE(peak, 1.2 * static_cast<double>(SLOT_BYTES)) << "reading the file again";
     }
 }
 
