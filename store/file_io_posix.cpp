@@ -202,15 +202,30 @@ Result rewriteInPlace(int temporary, const std::filesystem::path& target) {
     return copyOver(temporary, file.get(), target, size);
 }
 
+// A link into a folder that is not there (a drive not mounted): the slots are where it leads, out
+// of reach now, and not missing. A link to a file not made yet in a folder that is there stands for
+// that file, which the first save makes.
+bool linkOutOfReach(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return false;
+    return !std::filesystem::exists(folderOf(followLink(path)), error);
+}
+
 // Read when fd is open on a regular file; otherwise what stands in the way.
 FileRead openForReading(const std::filesystem::path& path, Descriptor& fd, struct stat& info) {
     // O_NONBLOCK: a FIFO of that name must not hang the start.
     fd = Descriptor{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            if (linkOutOfReach(path)) {
+                return {FileRead::Outcome::Failed,
+                        {},
+                        describe(storeWording().cannotFollowLink, path, error)};
+            }
             return {FileRead::Outcome::Missing, {}, {}};
         }
-        const int error = errno;
         return {FileRead::Outcome::Failed,
                 {},
                 describe(storeWording().cannotOpen, path, error),

@@ -8,7 +8,7 @@ import subprocess
 import time
 
 from cases_instance import start_again
-from desktop import copy_program
+from desktop import START_TIMEOUT, copy_program, wait_until
 from harumo_e2e import RED, check, read_slot_file, write_slot_file
 
 AN_HOUR = 3600
@@ -124,3 +124,24 @@ def case_renamed_program_folder(ctx):
         check("no longer exists" in err and folder in err, f"standard error: {err!r}")
         check(not os.path.exists(folder), "the old folder was made again")
         check(not os.path.exists(os.path.join(moved, "date.ini")), "saved into the moved folder")
+
+
+def case_link_out_of_reach_is_said_at_start(ctx):
+    """date.ini links into a folder that is not there (a drive not mounted): the start says that
+    it cannot be read, as of any unreadable file, instead of showing empty slots as if there were
+    none, and nothing is put in the link's place."""
+    with ctx.desktop() as desktop:
+        folder = ctx.folder("program")
+        target = os.path.join(ctx.workdir, "unmounted", "date.ini")
+        slot_file = os.path.join(folder, "date.ini")
+        os.symlink(target, slot_file)
+        program = copy_program(ctx.executable, folder)
+        process = desktop.start([program], cwd=folder, log_name="harumo")
+        wait_until(lambda: desktop.find_windows(name="cannot read the slots", pid=process.pid),
+                   "the question at start", START_TIMEOUT)
+        process.send_signal(signal.SIGTERM)
+        check(process.wait(timeout=15) == 0, "exit code")
+        err = desktop.output(process)
+        check(f"cannot follow the link {slot_file}" in err, f"standard error: {err!r}")
+        check(os.path.islink(slot_file), "the link was replaced")
+        check(not os.path.exists(os.path.dirname(target)), "the folder out of reach was made")
