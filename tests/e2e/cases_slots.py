@@ -87,6 +87,8 @@ def case_edit_by_key_and_menu(ctx):
         edit_in_editor(harumo, 1, ["ctrl+End", "Return", "x"])
         wait_slot(harumo, "K1", "Cfirst@[CRLF]second@[CRLF]x")
 
+        # The keyboard goes back to harumo, which had it when the editor opened.
+        wait_until(lambda: focused_window(desktop)[1] == harumo.window, "harumo's keyboard again")
         desktop.key("F2")
         editor = desktop.wait_window(name="^Edit slot 1$")
         wait_until(lambda: focused_window(desktop)[1] == editor, "the editor's keyboard focus")

@@ -106,6 +106,7 @@
 #define IDS_EDITOR_TITLE 330
 #define IDS_EDITOR_OK 331
 #define IDS_EDITOR_CANCEL 332
+#define IDS_EDITOR_TEXT_NAME 333
 // The tray icon's menu.
 #define IDS_TRAY_SHOW 510
 #define IDS_TRAY_QUIT 511

@@ -20,12 +20,7 @@ UINT idOf(RowMenuItem item) {
 }
 
 std::wstring withSlot(UINT id, SlotIndex n) {
-    std::wstring text = uiText(id);
-    const std::wstring number = std::to_wstring(n + 1);
-    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos) {
-        text.replace(at, 2, number);
-    }
-    return text;
+    return uiTextWith(id, std::to_wstring(n + 1));
 }
 
 std::wstring stepText(const StepName& step) {
@@ -51,14 +46,7 @@ std::wstring stepText(const StepName& step) {
 }
 
 std::wstring stackText(UINT bare, UINT named, const std::optional<StepName>& step) {
-    if (!step) {
-        return uiText(bare);
-    }
-    std::wstring text = uiText(named);
-    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos) {
-        text.replace(at, 2, stepText(*step));
-    }
-    return text;
+    return step ? uiTextWith(named, stepText(*step)) : uiText(bare);
 }
 
 void addItem(HMENU menu, const std::wstring& text, UINT id, bool enabled, bool checked = false) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "store/win32_text.h"
+#include "window/win32/accessible_annotations.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/ui_strings.h"
 
@@ -122,11 +123,7 @@ bool registerEditorClass(HINSTANCE instance) {
 }
 
 std::wstring titleOf(SlotIndex n) {
-    std::wstring title = uiText(IDS_EDITOR_TITLE);
-    if (const std::size_t at = title.find(L"%1"); at != std::wstring::npos) {
-        title.replace(at, 2, std::to_wstring(n + 1));
-    }
-    return title;
+    return uiTextWith(IDS_EDITOR_TITLE, std::to_wstring(n + 1));
 }
 
 bool createControls(HINSTANCE instance, Editor& editor, const std::wstring& text, HFONT font) {
@@ -216,6 +213,9 @@ std::optional<std::string> editSlotTextModally(HINSTANCE instance, HWND owner, S
         DestroyWindow(editor.window);
         return std::nullopt;
     }
+    // A screen reader names the edit control by what it holds.
+    AccessibleAnnotations annotations;
+    annotations.setName(editor.edit, uiTextWith(IDS_EDITOR_TEXT_NAME, std::to_wstring(n + 1)));
     EnableWindow(owner, FALSE);
     ShowWindow(editor.window, SW_SHOW);
     SetForegroundWindow(editor.window);
@@ -246,6 +246,7 @@ std::optional<std::string> editSlotTextModally(HINSTANCE instance, HWND owner, S
         result = narrow(editedText(editor.edit));
     }
     EnableWindow(owner, TRUE);
+    annotations.forget(editor.edit);
     DestroyWindow(editor.window);
     return result;
 }

@@ -61,6 +61,14 @@ std::wstring loadUiString(HMODULE module, UINT id, UiLanguage language) {
     return text;
 }
 
+std::wstring uiTextWith(UINT id, std::wstring_view value) {
+    std::wstring text = uiText(id);
+    if (const std::size_t at = text.find(L"%1"); at != std::wstring::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
 std::wstring uiText(UINT id) {
     static const UiLanguage language = userUiLanguage();
     return loadUiString(GetModuleHandleW(nullptr), id, language);

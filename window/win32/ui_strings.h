@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace harumo::win32 {
 
@@ -18,6 +19,8 @@ std::wstring loadUiString(HMODULE module, UINT id, UiLanguage language);
 // The same from this program, in the user's language: UTF-16 for the system's calls, UTF-8 for
 // the toolkit-neutral code.
 std::wstring uiText(UINT id);
+// uiText with "%1" filled in.
+std::wstring uiTextWith(UINT id, std::wstring_view value);
 std::string uiString(UINT id);
 
 }  // namespace harumo::win32
