@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "store/line_break_at.h"
 #include "store/slot_board.h"
 #include "store/utf8.h"
 
@@ -9,15 +10,6 @@ namespace harumo {
 namespace {
 
 constexpr std::string_view LINE_BREAK_MARK = " ... ";
-
-// Bytes of the line break that starts at text[pos], or 0.
-std::size_t lineBreakAt(std::string_view text, std::size_t pos) {
-    if (text[pos] == '\n')
-        return 1;
-    if (text[pos] != '\r')
-        return 0;
-    return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "window/edit_result.h"
+#include "store/line_break_at.h"
 
 #include <array>
 #include <cstddef>
@@ -6,17 +7,6 @@
 namespace harumo {
 
 namespace {
-
-// Bytes of the line break that starts at text[pos], or 0.
-std::size_t lineBreakAt(std::string_view text, std::size_t pos) {
-    if (text[pos] == '\n') {
-        return 1;
-    }
-    if (text[pos] != '\r') {
-        return 0;
-    }
-    return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
-}
 
 // Calls line(piece) for each run of text between line breaks, and brk() for each break.
 template <typename Line, typename Break>

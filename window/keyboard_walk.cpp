@@ -114,6 +114,16 @@ FocusTarget nextFocus(const SlotBoard& board, FocusTarget from, WalkKey key) {
     return from;
 }
 
+std::optional<FocusTarget> focusAfterMove(const SlotBoard& board,
+                                          std::optional<FocusTarget> focused, SlotIndex from,
+                                          SlotIndex to) {
+    if (!focused || focused->row != from || focused->kind == FocusKind::Command2 ||
+        focused->kind == FocusKind::Text2) {
+        return std::nullopt;
+    }
+    return focusAfterRepaint(board, FocusTarget{focused->kind, to});
+}
+
 FocusTarget focusAfterRepaint(const SlotBoard& board, FocusTarget focused) {
     if (takesFocus(board, focused)) {
         return focused;

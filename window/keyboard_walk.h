@@ -36,4 +36,10 @@ FocusTarget nextFocus(const SlotBoard& board, FocusTarget from, WalkKey key);
 // just locked) hands it to its row's copy button.
 FocusTarget focusAfterRepaint(const SlotBoard& board, FocusTarget focused);
 
+// Where the focus goes when the slot of row from moves to row to: the same button of row to, when
+// the focus was on a button of row from; nowhere new otherwise.
+std::optional<FocusTarget> focusAfterMove(const SlotBoard& board,
+                                          std::optional<FocusTarget> focused, SlotIndex from,
+                                          SlotIndex to);
+
 }  // namespace harumo

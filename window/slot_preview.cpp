@@ -1,4 +1,5 @@
 #include "window/slot_preview.h"
+#include "store/line_break_at.h"
 
 #include <algorithm>
 #include <string>
@@ -11,17 +12,6 @@
 namespace harumo {
 
 namespace {
-
-// Bytes of the line break that starts at text[pos], or 0.
-std::size_t lineBreakAt(std::string_view text, std::size_t pos) {
-    if (text[pos] == '\n') {
-        return 1;
-    }
-    if (text[pos] != '\r') {
-        return 0;
-    }
-    return pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
-}
 
 // Walks the text once, never further than what is shown plus PREVIEW_COUNT_BYTES.
 class PreviewWalk {

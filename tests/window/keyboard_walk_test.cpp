@@ -117,5 +117,14 @@ TEST(KeyboardWalk, APasteButtonWhoseRowIsLockedHandsTheFocusToTheCopyButton) {
     EXPECT_EQ(focusAfterRepaint(board, TEXT2), TEXT2);
 }
 
+TEST(KeyboardWalk, TheFocusFollowsAMovedSlotToTheSameButtonOfItsNewRow) {
+    const SlotBoard board = boardWithLockedRows();  // as it is after the move
+    EXPECT_EQ(focusAfterMove(board, comC(3), 3, 2), comC(2));
+    EXPECT_EQ(focusAfterMove(board, comP(4), 4, 5), copy(5)) << "a locked slot's P takes none";
+    EXPECT_EQ(focusAfterMove(board, comC(7), 3, 2), std::nullopt) << "another row's focus stays";
+    EXPECT_EQ(focusAfterMove(board, TEXT2, 0, 1), std::nullopt);
+    EXPECT_EQ(focusAfterMove(board, std::nullopt, 0, 1), std::nullopt);
+}
+
 }  // namespace
 }  // namespace harumo

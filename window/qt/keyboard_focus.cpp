@@ -24,9 +24,8 @@ KeyboardFocus::KeyboardFocus(const SlotBoard& board, std::function<void()> escap
 }
 
 void KeyboardFocus::followRow(SlotIndex from, SlotIndex to) {
-    const std::optional<FocusTarget> at = focused();
-    if (at && at->row == from && at->kind != FocusKind::Command2 && at->kind != FocusKind::Text2) {
-        focus(focusAfterRepaint(board_, FocusTarget{at->kind, to}));
+    if (const std::optional<FocusTarget> moved = focusAfterMove(board_, focused(), from, to)) {
+        focus(*moved);
     }
 }
 

@@ -639,9 +639,8 @@ std::optional<std::string> Form1::editSlotText(SlotIndex n, const SlotBoard::Sha
 }
 
 void Form1::followRow(SlotIndex from, SlotIndex to) {
-    const std::optional<FocusTarget> at = focusTargetOf(GetFocus());
-    if (at && at->row == from && at->kind != FocusKind::Command2 && at->kind != FocusKind::Text2) {
-        focus(focusAfterRepaint(window_.board(), FocusTarget{at->kind, to}));
+    if (const auto moved = focusAfterMove(window_.board(), focusTargetOf(GetFocus()), from, to)) {
+        focus(*moved);
     }
 }
 
