@@ -61,9 +61,10 @@ std::optional<int> endIfAlreadyRunning(harumo::qt::SingleInstance& instance) {
     switch (claimed.claim) {
         case harumo::InstanceClaim::First:
             return std::nullopt;
-        case harumo::InstanceClaim::Unguarded:
+        case harumo::InstanceClaim::Refused:
             std::fprintf(stderr, "harumo: %s\n", claimed.reason.c_str());
-            return std::nullopt;
+            instance.tellRefused(claimed.reason);
+            return EXIT_FAILURE;
         case harumo::InstanceClaim::HandedOver:
             return EXIT_SUCCESS;
         case harumo::InstanceClaim::NoAnswer:
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     fonts.wait();
     harumo::qt::Form1 form{harumo::SlotFile{slotFile}};
     instance.onShowRequest([&form] { return form.onShowRequest(); });
+    form.tellClosingTo(instance);
 
     harumo::QuitSignals quitSignals{&app};
     if (const harumo::Result listening = quitSignals.listen(); !listening.ok()) {
@@ -116,8 +118,9 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::saveStateRequest, &form, [](QSessionManager& manager) {
         manager.setRestartHint(QSessionManager::RestartNever);
     });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form,
-                     [&form] { form.closeFrom(harumo::CloseOrigin::SessionEnd); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] {
+        form.closeFrom(harumo::CloseOrigin::SessionEnd, harumo::CloseTiming::Now);
+    });
 
     // A handler that failed leaves the program in no state to go on, but the slots the user
     // filled are still worth keeping.

@@ -45,8 +45,10 @@ int run(HINSTANCE instance, int showCommand) {
     const harumo::ClaimOutcome claimed = single.claim();
     switch (claimed.claim) {
         case harumo::InstanceClaim::First:
-        case harumo::InstanceClaim::Unguarded:  // nobody to tell; the program runs all the same
             break;
+        case harumo::InstanceClaim::Refused:
+            single.tellRefused(claimed.reason);
+            return 1;
         case harumo::InstanceClaim::HandedOver:
             return 0;
         case harumo::InstanceClaim::NoAnswer:
@@ -55,6 +57,7 @@ int run(HINSTANCE instance, int showCommand) {
     }
     harumo::win32::Form1 form1{instance, harumo::SlotFile{slotFile}};
     form1.answerLaterStarts(single.laterStarts());
+    form1.tellClosingTo(single);
     if (const harumo::Result started = form1.start(showCommand); !started) {
         return failedStart(started.reason());
     }

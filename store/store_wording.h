@@ -35,12 +35,11 @@ struct StoreWording {
     // What a save leaves behind, cleared at start.
     std::string cannotListFolder = "cannot list the folder %1: %2";
     std::string cannotRemove = "cannot remove %1: %2";
-    // A second start on the same slot file; %1 of the last is the system's account.
-    std::string cannotUseFolder = "cannot use the folder %1: %2";
-    std::string folderNotPrivate = "the folder %1 is not a folder that only this user can enter";
-    std::string cannotLock = "cannot lock %1";
+    // A second start on the same slot file; %2 of the second is why, often the system's account.
     std::string instanceSilent = "the harumo running on %1 does not answer";
-    std::string cannotReach = "a second start cannot reach this window: %1";
+    std::string instanceUnguarded =
+        "harumo cannot make sure that it runs only once on %1, so this start ends: %2";
+    std::string nameHeldByStranger = "another user's program holds its name";
     // A save that would replace a version of the file that another program wrote unseen.
     std::string changedOutside = "another program changed %1 since it was last read";
 

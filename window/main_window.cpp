@@ -59,9 +59,17 @@ void MainWindow::onLoad() {
 // Where the window was when it last closed, unless no screen shows that place any more.
 void MainWindow::placeWindow() {
     const std::vector<ScreenRect> screens = ui_.screens();
-    if (const std::optional<WindowPosition> kept =
-            reachablePosition(file_.windowPosition(), ui_.windowWidth(), screens)) {
+    const std::optional<WindowPosition> kept =
+        reachablePosition(file_.windowPosition(), ui_.windowWidth(), screens);
+    if (kept) {
         ui_.moveWindow(*kept);
+    }
+    place_.placedAt(kept);
+}
+
+void MainWindow::onWindowMoved() {
+    if (place_.movedTo(ui_.windowPosition())) {
+        saves_.onChange();
     }
 }
 
@@ -91,9 +99,13 @@ void MainWindow::loadUntilSettled() {
     }
 }
 
-AfterClose MainWindow::onCloseRequest(CloseOrigin origin) {
+AfterClose MainWindow::onCloseRequest(CloseOrigin origin, CloseTiming timing) {
     if (closed_) {
         return AfterClose::AlreadyClosed;
+    }
+    if (clipboardWait_.waiting() && timing == CloseTiming::AfterClipboardWait) {
+        clipboardWait_.holdClose(origin);
+        return AfterClose::Deferred;
     }
     if (asking_ != Question::None) {
         return onCloseRequestWhileAsking(origin);
@@ -103,6 +115,9 @@ AfterClose MainWindow::onCloseRequest(CloseOrigin origin) {
 
 AfterClose MainWindow::closeOnce(CloseOrigin origin) {
     closing_ = true;
+    if (closingNotice_ != nullptr) {
+        closingNotice_->closingBegun();  // a later start then waits for the end, however long
+    }
     tray_.onClose();
     ui_.setTopmost(Topmost::Off);
     // The close saves the whole board itself, after the save under way, whose file it shares.
@@ -118,11 +133,15 @@ AfterClose MainWindow::closeOnce(CloseOrigin origin) {
             break;
         case AfterClose::KeepRunning:
             closing_ = false;
+            if (closingNotice_ != nullptr) {
+                closingNotice_->closingCalledOff();
+            }
             ui_.setTopmost(Topmost::On);
             tray_.onCloseCancelled();
             saves_.release();
             break;
         case AfterClose::AlreadyClosed:
+        case AfterClose::Deferred:
             break;  // ended while the user was asked
     }
     return after;
@@ -200,6 +219,9 @@ ShowOutcome MainWindow::onShowRequest() {
     if (closed_ || (closing_ && asking_ == Question::None)) {
         return ShowOutcome::Closing;
     }
+    if (clipboardWait_.waiting() && clipboardWait_.closeHeld()) {
+        return ShowOutcome::Closing;
+    }
     // The question about an unreadable file is what the program shows until it is answered: a
     // window shown under it could take slots that its "try again" would then replace.
     if (asking_ == Question::Load) {
@@ -231,7 +253,7 @@ void MainWindow::onHandlerFailure(std::string_view what) {
     // The slots the user filled are worth more than the handler that failed: they are saved as
     // at a shutdown, without a question.
     try {
-        static_cast<void>(onCloseRequest(CloseOrigin::SessionEnd));
+        static_cast<void>(onCloseRequest(CloseOrigin::SessionEnd, CloseTiming::Now));
     } catch (const std::exception& error) {
         ui_.reportOnConsole("harumo: the slots were not saved: " + std::string{error.what()});
     } catch (...) {
@@ -278,7 +300,9 @@ void MainWindow::startBackgroundSave() {
         return;
     }
     // The copy shares the slots' texts; the save writes the board as it is now.
-    background_.start(file_, historyFile_, board_, history_, positionToSave(),
+    const std::optional<WindowPosition> position = positionToSave();
+    place_.savedAt(placeSaving_);
+    background_.start(file_, historyFile_, board_, history_, position,
                       [this] { ui_.postSaveFinished(); });
 }
 
@@ -304,7 +328,7 @@ void MainWindow::onSaveFinished() {
         problemShown_ = false;
         return;
     }
-    // Said once, however many saves fail the same way; the next change and the close try again.
+    // Said once, however many saves fail the same way; the save is tried again by itself.
     if (!problemShown_) {
         problemShown_ = true;
         ui_.showSaveProblem(displayPath(file_.path()), outcome->reason());
@@ -314,7 +338,8 @@ void MainWindow::onSaveFinished() {
 std::optional<Result> MainWindow::collectBackgroundSave() {
     std::optional<Result> outcome = background_.finish();
     if (outcome) {
-        saves_.onSaveFinished();
+        saves_.onSaveFinished(outcome->ok() ? SaveScheduler::SaveEnd::Saved
+                                            : SaveScheduler::SaveEnd::Failed);
     }
     return outcome;
 }
@@ -403,6 +428,31 @@ void MainWindow::takeIn(OutsideTake taken) {
     }
     if (const std::vector<SlotIndex> clashes = merge.clashes(); !clashes.empty()) {
         outside_.showClashNote(clashes);
+    }
+}
+
+void MainWindow::onCopyClick(SlotIndex n) {
+    whileClipboardWaits([this, n] { clipboard_.onCopyClick(n); });
+}
+
+void MainWindow::onPasteClick(SlotIndex n) {
+    whileClipboardWaits([this, n] { clipboard_.onPasteClick(n); });
+}
+
+// The toolkit's event loop runs while the clipboard's owner is waited for: a close that it hands
+// over meanwhile would save the slots without the paste.
+template <typename Exchange>
+void MainWindow::whileClipboardWaits(Exchange exchange) {
+    clipboardWait_.begin();
+    try {
+        exchange();
+    } catch (...) {
+        static_cast<void>(clipboardWait_.end());
+        throw;
+    }
+    const std::optional<CloseOrigin> held = clipboardWait_.end();
+    if (held && !closed_ && deferredClose_ != nullptr) {
+        deferredClose_->runDeferredClose(*held);
     }
 }
 

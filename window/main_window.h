@@ -10,8 +10,12 @@
 #include "window/background_save.h"
 #include "window/board_changes.h"
 #include "window/clipboard_exchange.h"
+#include "window/clipboard_wait.h"
+#include "window/close_origin.h"
+#include "window/instance_claim.h"
 #include "window/outside_change_ui.h"
 #include "window/outside_read.h"
+#include "window/place_watch.h"
 #include "window/row_editing.h"
 #include "window/row_roles.h"
 #include "window/save_scheduler.h"
@@ -24,16 +28,17 @@ namespace harumo {
 inline constexpr std::string_view START_TITLE = "ハルモ Ver.1.0";
 inline constexpr std::string_view PASTE_CAPTION = "P";
 
-enum class CloseOrigin {
-    User,        // the close box: someone is there to answer
-    Signal,      // SIGTERM, SIGINT, SIGHUP
-    SessionEnd,  // log-off or shutdown
-};
-
 enum class AfterClose {
     Quit,           // the close is done: end the program
     KeepRunning,    // the user chose to stay
     AlreadyClosed,  // an earlier request closed it; nothing more to do
+    Deferred,       // a copy or paste waits for the clipboard: DeferredCloseRole runs it after
+};
+
+// Whether a close may wait for a copy or paste that is waiting for the clipboard's owner.
+enum class CloseTiming {
+    AfterClipboardWait,  // the toolkit goes on after the request, and so does the wait below it
+    Now,                 // the program ends as soon as the request returns
 };
 
 // What a program running on a slot file answers when the user starts it again.
@@ -57,8 +62,13 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     void onLoad();  // before the window is first shown: topmost, load, paint every row
+    // Where the toolkit runs a close that waited for a copy or paste; set before the first event.
+    void setDeferredCloseRole(DeferredCloseRole& role) { deferredClose_ = &role; }
+    // Who hears when a close begins and when the user calls it off; set before the first event.
+    void setClosingNotice(ClosingNotice& notice) { closingNotice_ = &notice; }
     // Tray icon off, topmost off, wait for a save in the background, save. Answers Quit once.
-    AfterClose onCloseRequest(CloseOrigin origin);
+    AfterClose onCloseRequest(CloseOrigin origin,
+                              CloseTiming timing = CloseTiming::AfterClipboardWait);
     bool closed() const { return closed_; }
     // A handler failed: the reason goes to the console and the slots are saved as at the end of
     // a session; the toolkit then ends the program.
@@ -77,10 +87,11 @@ public:
     void onLockClick(SlotIndex n);
     // Anything that changed the board: it is saved within about two seconds.
     void onBoardChanged() { saves_.onChange(); }
-    // The user moved the window: its place is saved with the slots, as soon.
-    void onWindowMoved() { saves_.onChange(); }
-    void onCopyClick(SlotIndex n) { clipboard_.onCopyClick(n); }
-    void onPasteClick(SlotIndex n) { clipboard_.onPasteClick(n); }
+    // The window may stand somewhere else: a place the user moved it to is saved with the slots,
+    // as soon as a change.
+    void onWindowMoved();
+    void onCopyClick(SlotIndex n);
+    void onPasteClick(SlotIndex n);
     void onButtonHover(ButtonKind kind) { hints_.onButtonHover(kind); }
     void onTrayButtonClick() { tray_.onTrayButtonClick(); }
     void onBackgroundMouseMove(MouseButtons held) { tray_.onBackgroundMouseMove(held); }
@@ -115,6 +126,8 @@ private:
     AfterClose closeOnce(CloseOrigin origin);
     AfterClose saveUntilSettled(CloseOrigin origin);
     AfterClose onCloseRequestWhileAsking(CloseOrigin origin);
+    template <typename Exchange>
+    void whileClipboardWaits(Exchange exchange);
     void startBackgroundSave();
     std::optional<Result> collectBackgroundSave();
     Result saveMerging();
@@ -134,6 +147,7 @@ private:
     TitleHints hints_;
     TrayHider tray_;
     SaveScheduler saves_;
+    PlaceWatch place_;
     BackgroundSave background_;    // after the files, which a running save uses
     OutsideRead reading_;          // likewise; never runs beside a save
     bool saveAfterRead_ = false;   // a save was due while a read ran
@@ -148,6 +162,9 @@ private:
     bool closing_ = false;              // a close is under way and may still be called off
     Question asking_ = Question::None;  // a question is waiting for the user's answer
     std::string unsavedReport_;         // what a failed save says where nobody can be asked
+    ClipboardWait clipboardWait_;
+    DeferredCloseRole* deferredClose_ = nullptr;
+    ClosingNotice* closingNotice_ = nullptr;
 };
 
 }  // namespace harumo

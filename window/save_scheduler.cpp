@@ -10,11 +10,17 @@ SaveScheduler::SaveScheduler(Requests requests, Now now)
 }
 
 void SaveScheduler::onChange() {
-    if (pending_) {
-        return;  // already due, counted from the first change
+    // Within two seconds of the first change not yet saved, however long a retry would wait.
+    dueIn(SAVE_DELAY);
+}
+
+void SaveScheduler::dueIn(Delay delay) {
+    const Clock::time_point due = now_() + delay;
+    if (pending_ && due_ <= due) {
+        return;  // already due as soon, counted from the first change
     }
     pending_ = true;
-    due_ = now_() + SAVE_DELAY;
+    due_ = due;
     if (!saving_ && !held_) {
         startTimerForDue();
     }
@@ -30,8 +36,17 @@ void SaveScheduler::onTimer() {
     requests_.startSave();
 }
 
-void SaveScheduler::onSaveFinished() {
+void SaveScheduler::onSaveFinished(SaveEnd end) {
     saving_ = false;
+    switch (end) {
+        case SaveEnd::Saved:
+            retryPause_ = SAVE_DELAY;
+            break;
+        case SaveEnd::Failed:
+            // The board is still not in the file: nothing else may ever come to save it.
+            dueIn(std::exchange(retryPause_, std::min(retryPause_ * 2, LONGEST_RETRY_PAUSE)));
+            break;
+    }
     if (pending_ && !held_) {
         startTimerForDue();
     }
@@ -44,16 +59,16 @@ void SaveScheduler::hold() {
 
 void SaveScheduler::release() {
     held_ = false;
-    if (pending_ && !saving_) {
-        startTimerForDue();
-    }
+    onSaveFinished(SaveEnd::Failed);
 }
 
 void SaveScheduler::startTimerForDue() {
-    if (timerRunning_) {
+    // A timer that runs out sooner serves as well; one that runs out later is started again.
+    if (timerRunning_ && timerDue_ <= due_) {
         return;
     }
     timerRunning_ = true;
+    timerDue_ = due_;
     const auto left = std::chrono::ceil<Delay>(due_ - now_());
     requests_.startTimer(std::max(left, Delay::zero()));
 }

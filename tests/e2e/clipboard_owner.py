@@ -5,6 +5,9 @@ programs do. It prints "ready" once it owns the clipboard and serves until it is
                                                              under it, typed <type> (default: the
                                                              target; INTEGER is sent as 32-bit);
                                                              prints "answered" after each answer
+    clipboard_owner.py late <seconds> <hex bytes>            lists UTF8_STRING at once; asked for
+                                                             it, prints "asked", and serves the
+                                                             bytes that many seconds later
     clipboard_owner.py refuse                                lists text forms, then refuses each
     clipboard_owner.py stall                                 lists text forms, then never answers
     clipboard_owner.py die-mid-incr <bytes>                  starts an incremental transfer of
@@ -34,6 +37,7 @@ import ctypes
 import ctypes.util
 import os
 import sys
+import time
 
 SELECTION_REQUEST = 30
 PROPERTY_NOTIFY = 28
@@ -266,6 +270,17 @@ def main():
             if request.target == targets:
                 owner.answer_atoms(request, fresh)
             elif request.target == owner.atom("UTF8_STRING"):
+                owner.put(request.requestor, request.property, request.target,
+                          bytes.fromhex(args[1]))
+                owner.answer(request, request.property)
+            else:
+                owner.answer(request, 0)
+        elif mode == "late":
+            if request.target == targets:
+                owner.answer_targets(request, ["UTF8_STRING"])
+            elif request.target == owner.atom("UTF8_STRING"):
+                print("asked", flush=True)
+                time.sleep(float(args[0]))
                 owner.put(request.requestor, request.property, request.target,
                           bytes.fromhex(args[1]))
                 owner.answer(request, request.property)

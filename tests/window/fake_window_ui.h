@@ -59,6 +59,8 @@ public:
     std::vector<std::string> consoleMessages;
     // Runs while the question about a failed save is open, as the toolkit's event loop would.
     std::function<void()> whileAsked;
+    // Runs while a copy or paste waits for the clipboard, as the toolkit's event loop would.
+    std::function<void()> whileClipboardWaits;
     // Runs while the tray is told to drop the icon: a tray asked across programs hands this
     // program the requests sent to it meanwhile, as a Windows shell does.
     std::function<void()> whileTrayIconRemoved;
@@ -77,6 +79,9 @@ public:
     Result putClipboardText(SlotBoard::SharedText shared) override {
         const std::string& text = *shared;
         calls.push_back("put clipboard");
+        if (whileClipboardWaits) {
+            std::exchange(whileClipboardWaits, nullptr)();
+        }
         if (!clipboardWritable) {
             return Result::failure("the clipboard is held by another program");
         }
@@ -85,6 +90,9 @@ public:
     }
     ClipboardRead getClipboardText() override {
         calls.push_back("get clipboard");
+        if (whileClipboardWaits) {
+            std::exchange(whileClipboardWaits, nullptr)();
+        }
         return clipboard;
     }
     void hideWindow() override {

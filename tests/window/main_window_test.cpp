@@ -220,7 +220,9 @@ TEST_F(FailedSaveTest, UserIsAskedWithThePathAndTheReason) {
 TEST_F(FailedSaveTest, KeepingTheProgramRunningPutsItBackOnTopAndAllowsAnotherClose) {
     ui.answersAfterFailedSave = {SaveFailureChoice::KeepRunning};
     EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::KeepRunning);
-    EXPECT_EQ(ui.calls.back(), "topmost on");
+    ASSERT_GE(ui.calls.size(), 2u);
+    EXPECT_EQ(ui.calls[ui.calls.size() - 2], "topmost on");
+    EXPECT_EQ(ui.calls.back(), "save timer") << "the slots are still unsaved: tried again soon";
 
     ui.failedSaveQuestions.clear();
     EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
@@ -291,18 +293,18 @@ TEST_F(FailedSaveTest, KeepingTheProgramRunningFromTheTrayBringsTheIconBack) {
 }
 
 // A save that fails in the background blocks nothing: said once, without a question; the board
-// is kept, and the next change and the close try again.
+// is kept, and the save is tried again by itself, and at the close.
 TEST_F(FailedSaveTest, ABackgroundSaveThatFailsIsSaidOnceAndTriedAgainLater) {
     window->onLockClick(0);
+    ui.saveTimers.clear();
     runBackgroundSave();
     ASSERT_EQ(ui.saveProblems.size(), 1u);
     EXPECT_NE(ui.saveProblems[0].find("not-a-folder"), std::string::npos);
     EXPECT_TRUE(ui.failedSaveQuestions.empty());
     EXPECT_EQ(board().lockState(0), LockState::LockedRed);
+    EXPECT_EQ(ui.saveTimers, std::vector<std::chrono::milliseconds>{SaveScheduler::SAVE_DELAY})
+        << "tried again without another change";
 
-    ui.saveTimers.clear();
-    window->onLockClick(0);
-    ASSERT_EQ(ui.saveTimers.size(), 1u) << "the next change tries again";
     runBackgroundSave();
     EXPECT_EQ(ui.saveProblems.size(), 1u) << "the same failure is not said twice";
 

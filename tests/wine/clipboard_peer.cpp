@@ -7,7 +7,8 @@
 //                                           icon is forgotten, then "TaskbarCreated" goes out
 //   clipboard_peer.exe render-late <ms>     owns the clipboard with a text it renders only when
 //                                           asked, and then hangs that long before it answers;
-//                                           says "owned", and serves until it is ended
+//                                           says "owned", "asked" when asked, and serves until
+//                                           it is ended
 //   clipboard_peer.exe empty-late <ms>      the same owner, which hangs that long instead when
 //                                           the clipboard is emptied under it, and then says
 //                                           "answered"
@@ -159,6 +160,8 @@ LRESULT CALLBACK lateRendererProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     if (message == WM_RENDERFORMAT && wParam == CF_UNICODETEXT) {
         if (hangingMessage == WM_RENDERFORMAT) {
+            std::puts("asked");
+            std::fflush(stdout);
             Sleep(hangMs);
         }
         static constexpr wchar_t LATE[] = L"late text";

@@ -1,8 +1,9 @@
 """Copy and paste of harumo.exe under Wine through the real X clipboard, which Wine bridges to
 CF_UNICODETEXT and CF_TEXT, and as another Windows program reads them: Japanese text, text that
 code page 932 cannot hold, line breaks, a locked slot, and a clipboard that another program keeps
-open. The program sits in a folder whose name is Japanese with an emoji, and its close writes the
-slot file there, each value in code page 932 where it fits and in UTF-8 where not."""
+open for a moment. The program sits in a folder whose name is Japanese with an emoji, and its
+close writes the slot file there, each value in code page 932 where it fits and in UTF-8 where
+not."""
 
 import unittest
 
@@ -57,15 +58,13 @@ class ClipboardTest(wh.HarumoCase):
     def test_5_copy_of_an_empty_slot_leaves_no_text(self):
         self.assertIn(self.copy(7), ("", None))
 
-    def test_6_a_clipboard_held_by_another_program_changes_nothing(self):
-        self.put("kept on the clipboard")
-        holder = self.harumo.hold_clipboard(2500)
-        self.harumo.click("ComP", 1)
-        self.harumo.click("Command1", 0)
+    def test_6_a_clipboard_another_program_holds_for_a_moment_is_waited_for(self):
+        self.put("waited for")
+        holder = self.harumo.hold_clipboard(1500)
+        self.harumo.click("ComP", 5)
         wh.dt.wait_until(lambda: holder.poll() is not None, "the other program to let go")
         self.assertEqual(holder.returncode, 0)
-        self.assertEqual(self.desk.clipboard_get().decode(), "kept on the clipboard")
-        self.assertEqual(self.copy(1), OUTSIDE_932, "the slot keeps its text")
+        self.assertEqual(self.copy(5), "waited for")
 
     def test_9_close_saves_each_value_in_the_code_page_that_holds_it(self):
         self.assertEqual(self.harumo.close_and_wait(), 0)
@@ -74,7 +73,8 @@ class ClipboardTest(wh.HarumoCase):
         self.assertEqual(lines[1], b"K0=R" + JAPANESE.encode("cp932"))
         self.assertEqual(lines[2], b"K1=C" + OUTSIDE_932.encode())
         self.assertEqual(lines[3], b"K2=Cfirst line@[CRLF]second line")
-        self.assertEqual(lines[4:21], [f"K{n}=C".encode() for n in range(3, 20)])
+        self.assertEqual(lines[4:21], [f"K{n}=C{'waited for' if n == 5 else ''}".encode()
+                                       for n in range(3, 20)])
         self.assertEqual(lines[21], b"[WINDOW]")  # the window's place follows
 
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "store/win32_text.h"
@@ -27,7 +28,15 @@ protected:
     }
     void TearDown() override { DestroyWindow(owner_); }
 
-    ClipboardRead read() { return getClipboardText(owner_); }
+    static ClipboardDeadline within(DWORD ms) {
+        return std::chrono::steady_clock::now() + std::chrono::milliseconds{ms};
+    }
+    ClipboardRead read(DWORD openWithinMs = 1000) {
+        return getClipboardText(owner_, within(openWithinMs));
+    }
+    Result put(std::string_view text, DWORD openWithinMs = 1000) {
+        return putClipboardText(owner_, text, within(openWithinMs));
+    }
 
     HWND owner_ = nullptr;
 };
@@ -55,7 +64,7 @@ TEST_F(ClipboardWin32, TextsComeBackAsTheyWent) {
                                  large};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 40));
-        ASSERT_TRUE(putClipboardText(owner_, text).ok());
+        ASSERT_TRUE(put(text).ok());
         const ClipboardRead got = read();
         EXPECT_EQ(got.outcome, ClipboardRead::Outcome::Text);
         EXPECT_EQ(got.text, text);
@@ -76,43 +85,63 @@ TEST_F(ClipboardWin32, CfTextHoldsTheTextInTheCodePage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ASSERT_TRUE(putClipboardText(owner_, c.text).ok());
+        ASSERT_TRUE(put(c.text).ok());
         EXPECT_EQ(ansiOnClipboard(), c.ansi);
     }
 }
 
 TEST_F(ClipboardWin32, AnEmbeddedNulEndsTheTextAndInvalidUtf8IsReplacedNotLost) {
-    ASSERT_TRUE(putClipboardText(owner_, std::string{"ab\0cd", 5}).ok());
+    ASSERT_TRUE(put(std::string{"ab\0cd", 5}).ok());
     EXPECT_EQ(read().text, "ab");
-    ASSERT_TRUE(putClipboardText(owner_, "x\xff\xfey").ok());
+    ASSERT_TRUE(put("x\xff\xfey").ok());
     EXPECT_EQ(read().text, "x\uFFFD\uFFFDy");
 }
 
-TEST_F(ClipboardWin32, AClipboardHeldElsewhereIsLeftAsItWas) {
-    ASSERT_TRUE(putClipboardText(owner_, "kept").ok());
-    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread holder{[&] {
-        const bool opened = OpenClipboard(nullptr) != 0;
-        SetEvent(held);
-        WaitForSingleObject(release, 5000);
-        if (opened) {
-            CloseClipboard();
+// Another program that holds the clipboard open for a moment is waited for, up to the bound;
+// one that holds it longer leaves the clipboard as it was.
+TEST_F(ClipboardWin32, AClipboardHeldElsewhereIsWaitedForUpToTheBound) {
+    const struct {
+        const char* name;
+        DWORD heldMs;
+        DWORD boundMs;
+        bool opened;
+    } cases[] = {
+        {"held past the bound", 3000, 200, false},
+        {"held for a moment", 400, 5000, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(put("kept").ok());
+        HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread holder{[&] {
+            const bool opened = OpenClipboard(nullptr) != 0;
+            SetEvent(held);
+            Sleep(each.heldMs);
+            if (opened) {
+                CloseClipboard();
+            }
+        }};
+        WaitForSingleObject(held, 5000);
+        const ULONGLONG start = GetTickCount64();
+        const ClipboardRead during = read(each.boundMs);
+        const ULONGLONG waited = GetTickCount64() - start;
+        const Result putDuring = put("put while held", each.boundMs);
+        holder.join();
+        CloseHandle(held);
+        if (each.opened) {
+            EXPECT_EQ(during.outcome, ClipboardRead::Outcome::Text);
+            EXPECT_EQ(during.text, "kept");
+            EXPECT_GE(waited, each.heldMs - 100) << "read before the holder let go";
+            EXPECT_TRUE(putDuring.ok());
+            EXPECT_EQ(read().text, "put while held");
+        } else {
+            EXPECT_EQ(during.outcome, ClipboardRead::Outcome::Unavailable);
+            EXPECT_GE(waited, each.boundMs - 50) << "gave up before the bound";
+            EXPECT_LT(waited, each.heldMs - 500) << "waited past the bound";
+            EXPECT_FALSE(putDuring.ok());
+            EXPECT_EQ(read().text, "kept");
         }
-    }};
-    WaitForSingleObject(held, 5000);
-    const DWORD start = GetTickCount();
-    EXPECT_FALSE(putClipboardText(owner_, "must not land").ok());
-    EXPECT_EQ(read().outcome, ClipboardRead::Outcome::Unavailable);
-    const DWORD waited = GetTickCount() - start;
-    SetEvent(release);
-    holder.join();
-    CloseHandle(held);
-    CloseHandle(release);
-    EXPECT_GE(waited, 150u) << "each call retries for about 100 ms";
-    const ClipboardRead after = read();
-    EXPECT_EQ(after.outcome, ClipboardRead::Outcome::Text);
-    EXPECT_EQ(after.text, "kept");
+    }
 }
 
 enum class Rendering { Late, Never, OnTimeButLetsGoLate };

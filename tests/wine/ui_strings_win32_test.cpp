@@ -44,7 +44,7 @@ TEST(UiStringsTest, TheReasonsOfFailuresComeFromTheTables) {
     EXPECT_EQ(japanese.readOnly, "%1 は読み取り専用です");
     EXPECT_EQ(japanese.folderGone, "フォルダー %1 はもうありません");
     EXPECT_EQ(japanese.cannotReplace, "%1 を置き換えられません: %2");
-    EXPECT_EQ(japanese.cannotReach, "次の起動からこのウィンドウに届きません: %1");
+    EXPECT_EQ(japanese.nameHeldByStranger, "別のユーザーのプログラムがその名前を使っています");
 }
 
 // The tests run Wine in a Japanese locale.

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
@@ -63,6 +64,7 @@ Form1::Form1(SlotFile file)
       previewPhrases_{Phrases::preview()},
       namePhrases_{Phrases::names()},
       mainWindow_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this} {
+    mainWindow_.setDeferredCloseRole(*this);
     createForm();
     createRows();
     createCommand2();
@@ -221,14 +223,15 @@ bool Form1::start() {
     return true;
 }
 
-void Form1::closeFrom(CloseOrigin origin) {
+void Form1::closeFrom(CloseOrigin origin, CloseTiming timing) {
     noteCloseDuringClipboardWait();  // a paste that waits is not given more time
-    switch (mainWindow_.onCloseRequest(origin)) {
+    switch (mainWindow_.onCloseRequest(origin, timing)) {
         case AfterClose::Quit:
             finish();
             break;
         case AfterClose::KeepRunning:
         case AfterClose::AlreadyClosed:
+        case AfterClose::Deferred:
             break;
     }
 }
@@ -238,7 +241,7 @@ void Form1::closeAtExit() {
         return;
     }
     displayGone_ = true;
-    closeFrom(CloseOrigin::SessionEnd);
+    closeFrom(CloseOrigin::SessionEnd, CloseTiming::Now);  // exit() does not come back
 }
 
 void Form1::closeAfterFailure(std::string_view what) {
@@ -288,6 +291,13 @@ void Form1::onWindowStateChange(const QWindowStateChangeEvent& change) {
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
     mainWindow_.onBackgroundMouseMove(mouseButtonsOf(event->buttons()));
+}
+
+// Qt reports every step of a drag, and the places the window manager gives the window; which of
+// them are moves is decided by the window's behaviour.
+void Form1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    mainWindow_.onWindowMoved();
 }
 
 void Form1::changeEvent(QEvent* event) {

@@ -34,6 +34,7 @@ class TrayHostWatch;
 class Form1 : public QWidget,
               public WindowUi,
               public OutsideChangeUi,
+              public DeferredCloseRole,
               private RowMenuUi,
               private SlotEditorUi,
               private RowFocusUi,
@@ -47,14 +48,18 @@ public:
     // while the user was asked about an unreadable file: there is no event loop to run then.
     bool start();
     // Runs the close sequence once, whatever asked for it, and ends the program when it is done.
-    void closeFrom(CloseOrigin origin);
+    void closeFrom(CloseOrigin origin, CloseTiming timing = CloseTiming::AfterClipboardWait);
     // The process is ending without having closed: Qt ends it when the display goes away. The
     // slots are saved all the same, without asking anything more of the display.
     void closeAtExit();
     // The user started the program again on this window's slot file.
     ShowOutcome onShowRequest() { return mainWindow_.onShowRequest(); }
+    // Who hears when a close begins and when it is called off.
+    void tellClosingTo(ClosingNotice& notice) { mainWindow_.setClosingNotice(notice); }
     // A handler failed: reported and saved as at the end of a session, then the program ends.
     void closeAfterFailure(std::string_view what);
+
+    void runDeferredClose(CloseOrigin origin) override { closeFrom(origin); }
 
     // WindowUi
     void showRow(SlotIndex n, const RowLook& look) override;
@@ -96,6 +101,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

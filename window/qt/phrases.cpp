@@ -56,11 +56,10 @@ StoreWording Phrases::storeWording() {
         .saveFailedWith = utf8(tr("the save failed: %1")),
         .cannotListFolder = utf8(tr("cannot list the folder %1: %2")),
         .cannotRemove = utf8(tr("cannot remove %1: %2")),
-        .cannotUseFolder = utf8(tr("cannot use the folder %1: %2")),
-        .folderNotPrivate = utf8(tr("the folder %1 is not a folder that only this user can enter")),
-        .cannotLock = utf8(tr("cannot lock %1")),
         .instanceSilent = utf8(tr("the harumo running on %1 does not answer")),
-        .cannotReach = utf8(tr("a second start cannot reach this window: %1")),
+        .instanceUnguarded = utf8(
+            tr("harumo cannot make sure that it runs only once on %1, so this start ends: %2")),
+        .nameHeldByStranger = utf8(tr("another user's program holds its name")),
         .changedOutside = utf8(tr("another program changed %1 since it was last read")),
     };
 }

@@ -1,21 +1,21 @@
 #include "window/qt/single_instance.h"
 
+#include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QThread>
+#include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "store/display_path.h"
 #include "store/fill_in.h"
@@ -31,6 +31,7 @@ constexpr QByteArrayView SHOW_REQUEST = "show";
 constexpr QByteArrayView SHOWN_REPLY = "shown";
 constexpr QByteArrayView CLOSING_REPLY = "closing";
 constexpr qint64 LONGEST_LINE = 64;
+constexpr std::string_view CLOSING_SUFFIX = "-closing";
 
 constexpr int MOST_LINKS = 40;
 
@@ -61,132 +62,231 @@ std::optional<std::filesystem::path> resolveExisting(const std::filesystem::path
     return resolveLinked(path, 0);
 }
 
-// Only the user may enter the folder: whoever can reach the socket can ask for the window, and
-// whoever can write there could put a socket of their own in its place.
-Result checkPrivate(const std::filesystem::path& folder) {
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) {
-        return Result::failure(
-            fillIn(storeWording().cannotUseFolder, {displayPath(folder), std::strerror(errno)}));
-    }
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
-        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        return Result::failure(fillIn(storeWording().folderNotPrivate, {displayPath(folder)}));
-    }
-    return Result::success();
+struct AbstractAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+// A name in the abstract namespace has no file behind it: nobody can put one in its way, take
+// its folder, or leave it stale.
+AbstractAddress abstractAddress(std::string_view name) {
+    AbstractAddress abstract;
+    abstract.address.sun_family = AF_UNIX;
+    const std::size_t size = std::min(name.size(), sizeof abstract.address.sun_path - 1);
+    std::memcpy(abstract.address.sun_path + 1, name.data(), size);
+    abstract.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+    return abstract;
 }
 
-// The user's runtime folder; where the session has none, a folder of the user's own in the
-// temporary folder.
-Result findRuntimeFolder(std::filesystem::path& folder) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && std::filesystem::path{runtime}.is_absolute() &&
-        checkPrivate(runtime).ok()) {
-        folder = runtime;
-        return Result::success();
+SocketFd newSocket() {
+    return SocketFd{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)};
+}
+
+struct Bound {
+    SocketFd fd;
+    int error = 0;  // EADDRINUSE: another process holds the name
+};
+
+Bound bindListening(std::string_view name) {
+    SocketFd fd = newSocket();
+    if (!fd) {
+        return {{}, errno};
     }
-    folder = std::filesystem::path{QDir::tempPath().toStdString()} /
-             ("harumo-" + std::to_string(::geteuid()));
-    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-        return Result::failure(
-            fillIn(storeWording().cannotCreateFolder, {displayPath(folder), std::strerror(errno)}));
+    const AbstractAddress at = abstractAddress(name);
+    if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&at.address), at.length) != 0 ||
+        ::listen(fd.get(), SOMAXCONN) != 0) {
+        return {{}, errno};
     }
-    return checkPrivate(folder);
+    return {std::move(fd), 0};
+}
+
+enum class Reach { Connected, Nobody, Full };
+
+// A holder whose queue is full is there, but cannot take the call.
+Reach connectTo(const SocketFd& fd, std::string_view name) {
+    const AbstractAddress at = abstractAddress(name);
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&at.address), at.length) == 0) {
+        return Reach::Connected;
+    }
+    return errno == EAGAIN ? Reach::Full : Reach::Nobody;
+}
+
+// Of the process at the other end, as the system recorded it: nothing that end can say.
+std::optional<uid_t> peerUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+        return std::nullopt;
+    }
+    return peer.uid;
+}
+
+bool holdsClosingName(const std::string& name) {
+    const SocketFd probe = newSocket();
+    if (!probe) {
+        return false;
+    }
+    switch (connectTo(probe, name + std::string{CLOSING_SUFFIX})) {
+        case Reach::Connected:
+            return peerUser(probe.get()) == ::geteuid();
+        case Reach::Full:
+            return true;
+        case Reach::Nobody:
+            break;
+    }
+    return false;
+}
+
+HolderAnswer answerOf(std::string_view line) {
+    if (line ==
+        std::string_view{SHOWN_REPLY.data(), static_cast<std::size_t>(SHOWN_REPLY.size())}) {
+        return HolderAnswer::Shown;
+    }
+    if (line ==
+        std::string_view{CLOSING_REPLY.data(), static_cast<std::size_t>(CLOSING_REPLY.size())}) {
+        return HolderAnswer::Closing;
+    }
+    return HolderAnswer::Silent;  // not a word of ours
+}
+
+ClaimPatience::Clock::time_point now() {
+    return ClaimPatience::Clock::now();
 }
 
 bool sameUser(const QLocalSocket& caller) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(static_cast<int>(caller.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
-                     &size) != 0) {
-        return false;
-    }
-    return peer.uid == ::geteuid();
-}
-
-enum class Answer {
-    Shown,
-    Closing,       // the program is ending, or went away while asked
-    NotListening,  // not yet, or no longer
-    Silent,        // connected, but no answer in time
-};
-
-Answer askToShow(const QString& socketPath, QDeadlineTimer deadline) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-        return Answer::NotListening;
-    }
-    socket.write(SHOW_REQUEST.data(), SHOW_REQUEST.size());
-    socket.write("\n", 1);
-    socket.flush();
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            return socket.state() == QLocalSocket::ConnectedState ? Answer::Silent
-                                                                  : Answer::Closing;
-        }
-    }
-    const QByteArray reply = socket.readLine(LONGEST_LINE).trimmed();
-    if (reply == SHOWN_REPLY) {
-        return Answer::Shown;
-    }
-    return reply == CLOSING_REPLY ? Answer::Closing : Answer::Silent;
+    return peerUser(static_cast<int>(caller.socketDescriptor())) == ::geteuid();
 }
 
 }  // namespace
 
+SocketFd& SocketFd::operator=(SocketFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+SocketFd::~SocketFd() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+int SocketFd::release() {
+    return std::exchange(fd_, -1);
+}
+
 SingleInstance::SingleInstance(const std::filesystem::path& slotFile)
-    : slotFile_{canonicalSlotFile(slotFile, resolveExisting)} {
+    : slotFile_{canonicalSlotFile(slotFile, resolveExisting)},
+      name_{instanceName(slotFile_) + "-" + std::to_string(::geteuid())} {
 }
 
 SingleInstance::~SingleInstance() = default;
 
 ClaimOutcome SingleInstance::claim() {
-    std::filesystem::path folder;
-    if (const Result found = findRuntimeFolder(folder); !found) {
-        return {InstanceClaim::Unguarded, found.reason()};
-    }
-    const std::filesystem::path base = folder / instanceName(slotFile_);
-    socketPath_ = QString::fromStdString(base.string());
-    lock_ = std::make_unique<QLockFile>(socketPath_ + QStringLiteral(".lock"));
-    // Held for the whole run: only a holder that is gone makes the lock stale, never its age.
-    lock_->setStaleLockTime(0);
     const std::string noAnswer = fillIn(storeWording().instanceSilent, {displayPath(slotFile_)});
-    const QDeadlineTimer deadline{CLAIM_WAIT};
+    ClaimPatience patience{now()};
     for (;;) {
-        if (lock_->tryLock(0)) {
-            return listen();
+        Bound bound = bindListening(name_);
+        if (bound.fd) {
+            return listen(std::move(bound.fd));
         }
-        if (lock_->error() != QLockFile::LockFailedError) {
-            return {InstanceClaim::Unguarded,
-                    fillIn(storeWording().cannotLock, {displayPath(base) + ".lock"})};
+        if (bound.error != EADDRINUSE) {
+            return refused(std::strerror(bound.error));
         }
-        switch (askToShow(socketPath_, deadline)) {
-            case Answer::Shown:
+        switch (askToShow(patience)) {
+            case ClaimStep::HandOver:
                 return {InstanceClaim::HandedOver, {}};
-            case Answer::Silent:
+            case ClaimStep::GiveUp:
                 return {InstanceClaim::NoAnswer, noAnswer};
-            case Answer::Closing:
-            case Answer::NotListening:
+            case ClaimStep::Refuse:
+                return refused(storeWording().nameHeldByStranger);
+            case ClaimStep::AskAgain:
                 break;
-        }
-        if (deadline.hasExpired()) {
-            return {InstanceClaim::NoAnswer, noAnswer};
         }
         QThread::msleep(static_cast<unsigned long>(CLAIM_RETRY_PAUSE.count()));
     }
 }
 
-ClaimOutcome SingleInstance::listen() {
-    // A socket left by a program that died; the lock says nobody listens on it any more.
-    QLocalServer::removeServer(socketPath_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socketPath_)) {
-        return {InstanceClaim::Unguarded,
-                fillIn(storeWording().cannotReach, {toUtf8(server_.errorString())})};
+ClaimStep SingleInstance::askToShow(ClaimPatience& patience) const {
+    const SocketFd socket = newSocket();
+    if (!socket) {
+        return patience.after(HolderAnswer::NotThere, now());
+    }
+    switch (connectTo(socket, name_)) {
+        case Reach::Connected:
+            break;
+        case Reach::Full:
+            return patience.after(
+                holdsClosingName(name_) ? HolderAnswer::Closing : HolderAnswer::Silent, now());
+        case Reach::Nobody:
+            return patience.after(HolderAnswer::NotThere, now());
+    }
+    if (peerUser(socket.get()) != ::geteuid()) {
+        return patience.after(HolderAnswer::Stranger, now());
+    }
+    const std::string request =
+        std::string{SHOW_REQUEST.data(), static_cast<std::size_t>(SHOW_REQUEST.size())} + "\n";
+    if (::send(socket.get(), request.data(), request.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(request.size())) {
+        return patience.after(HolderAnswer::Closing, now());  // it went away meanwhile
+    }
+    std::string reply;
+    for (;;) {
+        pollfd readable{socket.get(), POLLIN, 0};
+        if (::poll(&readable, 1, static_cast<int>(CLAIM_ANSWER_SLICE.count())) > 0) {
+            std::array<char, LONGEST_LINE> bytes{};
+            const ssize_t got = ::recv(socket.get(), bytes.data(), bytes.size(), 0);
+            if (got <= 0) {
+                if (got < 0 && errno == EAGAIN) {
+                    continue;
+                }
+                return patience.after(HolderAnswer::Closing, now());  // gone while asked
+            }
+            reply.append(bytes.data(), static_cast<std::size_t>(got));
+            if (const auto end = reply.find('\n'); end != std::string::npos) {
+                return patience.after(answerOf(std::string_view{reply}.substr(0, end)), now());
+            }
+            if (reply.size() > LONGEST_LINE) {
+                return patience.after(HolderAnswer::Silent, now());
+            }
+            continue;
+        }
+        const HolderAnswer meanwhile =
+            holdsClosingName(name_) ? HolderAnswer::Closing : HolderAnswer::Silent;
+        if (const ClaimStep step = patience.after(meanwhile, now()); step != ClaimStep::AskAgain) {
+            return step;
+        }
+    }
+}
+
+ClaimOutcome SingleInstance::refused(const std::string& why) const {
+    return {InstanceClaim::Refused,
+            fillIn(storeWording().instanceUnguarded, {displayPath(slotFile_), why})};
+}
+
+ClaimOutcome SingleInstance::listen(SocketFd listening) {
+    server_.setMaxPendingConnections(SOMAXCONN);
+    const int fd = listening.release();
+    if (!server_.listen(fd)) {
+        ::close(fd);
+        return refused(toUtf8(server_.errorString()));
     }
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptCallers);
     return {InstanceClaim::First, {}};
+}
+
+void SingleInstance::closingBegun() {
+    if (server_.isListening() && !closing_) {
+        closing_ = bindListening(name_ + std::string{CLOSING_SUFFIX}).fd;
+    }
+}
+
+void SingleInstance::closingCalledOff() {
+    closing_ = SocketFd{};
 }
 
 void SingleInstance::acceptCallers() {
@@ -239,6 +339,12 @@ void SingleInstance::tellNoAnswer() const {
     notice.setInformativeText(
         tr("This start ends without opening the slots, so that nothing is overwritten. Wait a "
            "moment and start Harumo again, or end the program that does not answer."));
+    notice.exec();
+}
+
+void SingleInstance::tellRefused(const std::string& reason) const {
+    QMessageBox notice{QMessageBox::Warning, tr("Harumo"), toQString(reason), QMessageBox::Ok};
+    notice.setObjectName(QStringLiteral("Refused"));
     notice.exec();
 }
 

@@ -5,22 +5,38 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "window/instance_claim.h"
 #include "window/main_window.h"
 
 class QLocalSocket;
-class QLockFile;
 
 namespace harumo::qt {
 
-// One program per slot file. The first start holds a lock and listens on a local socket, both
-// named after the slot file and kept in the user's own runtime folder; a later start on the same
-// file finds the lock taken and asks the holder, through the socket, to show its window. The lock
-// of a program that died is taken over, so a crash never blocks a start.
-class SingleInstance : public QObject {
+// A socket descriptor that is closed when it goes out of scope.
+class SocketFd {
+public:
+    SocketFd() = default;
+    explicit SocketFd(int fd) : fd_{fd} {}
+    SocketFd(SocketFd&& other) noexcept : fd_{other.release()} {}
+    SocketFd& operator=(SocketFd&& other) noexcept;
+    ~SocketFd();
+    int get() const { return fd_; }
+    int release();
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// One program per slot file. The first start binds a socket in the abstract namespace named
+// after the slot file and the user, which only one process can hold and which the system drops
+// with the process, so a crash never blocks a start and no file or folder can be put in its way.
+// A later start on the same file finds the name taken and asks the holder, once the system has
+// vouched that the holder is the same user, to show its window. While the holder closes, it
+// holds a second name beside the first, so that a later start waits for the end.
+class SingleInstance : public QObject, public ClosingNotice {
     Q_OBJECT
 public:
     explicit SingleInstance(const std::filesystem::path& slotFile);
@@ -29,22 +45,29 @@ public:
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // Decides before the slot file is read; may wait a few seconds for a program that is starting
-    // or ending on the same file.
+    // on the same file, and as long as one that is ending takes.
     ClaimOutcome claim();
     // What to do when a later start asks for the window; set before the event loop runs.
     void onShowRequest(std::function<ShowOutcome()> handler) { showRequest_ = std::move(handler); }
     // Tells the user, in a dialog, that the program running on the slot file does not answer.
     void tellNoAnswer() const;
+    // Tells the user, in one line, why this start ends without opening the slots.
+    void tellRefused(const std::string& reason) const;
+
+    void closingBegun() override;
+    void closingCalledOff() override;
 
 private:
-    ClaimOutcome listen();
+    ClaimStep askToShow(ClaimPatience& patience) const;
+    ClaimOutcome listen(SocketFd listening);
+    ClaimOutcome refused(const std::string& why) const;
     void acceptCallers();
     void answer(QLocalSocket& caller);
 
     std::filesystem::path slotFile_;
-    QString socketPath_;
-    std::unique_ptr<QLockFile> lock_;
+    std::string name_;  // in the abstract namespace
     QLocalServer server_;
+    SocketFd closing_;
     std::function<ShowOutcome()> showRequest_;
 };
 

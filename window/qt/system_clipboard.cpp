@@ -6,13 +6,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QStringList>
-#include <QWidget>
 #include <memory>
-#include <vector>
 
 #include "window/clipboard_exchange.h"
+#include "window/clipboard_wait.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/utf8_text_data.h"
 #include "window/qt/x11_clipboard_owner.h"
@@ -30,53 +28,43 @@ bool ownershipKnown() {
     return platform == QLatin1String("xcb") || platform == QLatin1String("wayland");
 }
 
-// While a paste waits for the clipboard's owner the window keeps painting, but what the user
-// does with it waits for the paste to end: clicks and keys are dropped (a second paste must not
-// start inside the first), and a close request is carried out once the paste is over.
+WaitInput waitInputOf(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return WaitInput::PointerPress;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+            return WaitInput::Key;
+        case QEvent::Wheel:
+            return WaitInput::Wheel;
+        case QEvent::MouseMove:
+            return static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton
+                       ? WaitInput::PointerDrag
+                       : WaitInput::PointerMove;
+        case QEvent::Close:
+            return WaitInput::CloseRequest;
+        default:
+            return WaitInput::Paint;
+    }
+}
+
+// While a paste waits for the clipboard's owner, what the user does with the window's controls
+// is dropped (a second paste must not start inside the first). A close reaches the window, which
+// holds it until the paste is over.
 class InputPause : public QObject {
 public:
     InputPause() { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputPause() override {
-        QCoreApplication::instance()->removeEventFilter(this);
-        for (const QPointer<QWidget>& widget : closing_) {
-            if (widget != nullptr) {
-                widget->close();
-            }
-        }
-    }
+    ~InputPause() override { QCoreApplication::instance()->removeEventFilter(this); }
     InputPause(const InputPause&) = delete;
     InputPause& operator=(const InputPause&) = delete;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Wheel:
-            case QEvent::ShortcutOverride:
-                return true;
-            case QEvent::MouseMove:
-                // A plain move only rewrites the title's hint; a drag is a gesture.
-                return static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
-            case QEvent::Close:
-                if (auto* widget = qobject_cast<QWidget*>(watched);
-                    widget != nullptr && widget->isWindow()) {
-                    closing_.emplace_back(widget);
-                    noteCloseDuringClipboardWait();
-                    event->ignore();
-                    return true;
-                }
-                return false;
-            default:
-                return false;
-        }
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return handlingDuringClipboardWait(waitInputOf(*event)) == WaitHandling::Drop;
     }
-
-private:
-    std::vector<QPointer<QWidget>> closing_;
 };
 
 bool onX11() {

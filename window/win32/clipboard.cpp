@@ -12,18 +12,20 @@ namespace harumo::win32 {
 
 namespace {
 
-constexpr int OPEN_ATTEMPTS = 10;
 constexpr DWORD OPEN_RETRY_MS = 10;
 
-// Closes the clipboard when it goes out of scope, if it was opened.
+// Closes the clipboard when it goes out of scope, if it was opened. Another program may hold the
+// clipboard open for a moment (a clipboard viewer, a program in the middle of a copy): it is
+// asked again until openBy.
 class OpenClipboardScope {
 public:
-    explicit OpenClipboardScope(HWND owner) {
-        for (int attempt = 0; attempt < OPEN_ATTEMPTS && !open_; ++attempt) {
+    OpenClipboardScope(HWND owner, ClipboardDeadline openBy) {
+        for (;;) {
             open_ = OpenClipboard(owner) != 0;
-            if (!open_) {
-                Sleep(OPEN_RETRY_MS);
+            if (open_ || std::chrono::steady_clock::now() >= openBy) {
+                break;
             }
+            Sleep(OPEN_RETRY_MS);
         }
     }
     ~OpenClipboardScope() {
@@ -94,7 +96,7 @@ std::optional<std::basic_string<Char>> textOf(HANDLE data) {
 
 }  // namespace
 
-Result putClipboardText(HWND owner, std::string_view utf8) {
+Result putClipboardText(HWND owner, std::string_view utf8, ClipboardDeadline openBy) {
     // Whatever can fail, and the conversion of a long text, comes before the clipboard is
     // opened: a failure then leaves the clipboard as it was, and nobody waits for the copy.
     const std::wstring wide = widen(utf8);
@@ -105,7 +107,7 @@ Result putClipboardText(HWND owner, std::string_view utf8) {
     if (!unicode || !text) {
         return systemFailure("no memory for the clipboard's text");
     }
-    const OpenClipboardScope clipboard{owner};
+    const OpenClipboardScope clipboard{owner, openBy};
     if (!clipboard.open()) {
         return systemFailure("the clipboard is held by another program");
     }
@@ -120,10 +122,10 @@ Result putClipboardText(HWND owner, std::string_view utf8) {
     return Result::success();
 }
 
-ClipboardRead getClipboardText(HWND owner) {
+ClipboardRead getClipboardText(HWND owner, ClipboardDeadline openBy) {
     std::optional<std::wstring> wide;
     {
-        const OpenClipboardScope clipboard{owner};
+        const OpenClipboardScope clipboard{owner, openBy};
         if (!clipboard.open()) {
             return ClipboardRead{ClipboardRead::Outcome::Unavailable, {}};
         }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string_view>
 
 #include "store/result.h"
@@ -9,9 +10,11 @@
 
 namespace harumo::win32 {
 
-// The system clipboard's plain text. Both directions give up when another program keeps the
-// clipboard open for longer than a short wait, and then change nothing.
-Result putClipboardText(HWND owner, std::string_view utf8);
-ClipboardRead getClipboardText(HWND owner);
+using ClipboardDeadline = std::chrono::steady_clock::time_point;
+
+// The system clipboard's plain text. Both directions wait while another program keeps the
+// clipboard open, up to openBy, and then give up and change nothing.
+Result putClipboardText(HWND owner, std::string_view utf8, ClipboardDeadline openBy);
+ClipboardRead getClipboardText(HWND owner, ClipboardDeadline openBy);
 
 }  // namespace harumo::win32

@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "window/clipboard_wait.h"
 #include "window/win32/clipboard.h"
 #include "window/win32/system_failure.h"
 
@@ -68,20 +69,27 @@ DWORD WINAPI workOnWorker(void* parameter) {
     return 0;
 }
 
-bool isUserInput(const MSG& message) {
+WaitInput waitInputOf(const MSG& message) {
     const UINT m = message.message;
     if (m >= WM_KEYFIRST && m <= WM_KEYLAST) {
-        return true;
+        return WaitInput::Key;
     }
     if (m == WM_MOUSEMOVE) {
-        // A plain move only rewrites the title's hint; a move with a button held is a gesture.
-        return (message.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
+        return (message.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0
+                   ? WaitInput::PointerDrag
+                   : WaitInput::PointerMove;
+    }
+    if (m == WM_MOUSEWHEEL || m == WM_MOUSEHWHEEL) {
+        return WaitInput::Wheel;
     }
     if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) {
-        return true;
+        return WaitInput::PointerPress;
     }
-    return (m >= WM_NCLBUTTONDOWN && m <= WM_NCMBUTTONDBLCLK) ||
-           (m >= WM_NCXBUTTONDOWN && m <= WM_NCXBUTTONDBLCLK);
+    if ((m >= WM_NCLBUTTONDOWN && m <= WM_NCMBUTTONDBLCLK) ||
+        (m >= WM_NCXBUTTONDOWN && m <= WM_NCXBUTTONDBLCLK)) {
+        return WaitInput::FrameGesture;
+    }
+    return m == WM_CLOSE ? WaitInput::CloseRequest : WaitInput::Paint;
 }
 
 // Waits for done, painting and answering the system meanwhile; false when limit passes first.
@@ -113,7 +121,7 @@ bool waitAnswering(HANDLE done, std::chrono::milliseconds limit) {
                 quitCode = static_cast<int>(message.wParam);
                 break;
             }
-            if (isUserInput(message)) {
+            if (handlingDuringClipboardWait(waitInputOf(message)) == WaitHandling::Drop) {
                 continue;
             }
             TranslateMessage(&message);
@@ -123,7 +131,9 @@ bool waitAnswering(HANDLE done, std::chrono::milliseconds limit) {
     if (quitting) {
         PostQuitMessage(quitCode);
     }
-    return arrived;
+    // A drag of the title bar or a press on the close box runs the system's own loop, which may
+    // outlast the limit while the answer came in time.
+    return arrived || WaitForSingleObject(done, 0) == WAIT_OBJECT_0;
 }
 
 Finish workWithin(Work work, std::chrono::milliseconds limit) {
@@ -154,10 +164,11 @@ Finish workWithin(Work work, std::chrono::milliseconds limit) {
 ClipboardRead readClipboardWithin(std::chrono::milliseconds limit) {
     // What the read says when it runs out of memory, which it cannot make once it has.
     auto read = std::make_shared<ClipboardRead>(ClipboardRead{Outcome::OutOfMemory, {}});
+    const ClipboardDeadline openBy = std::chrono::steady_clock::now() + limit;
     const Finish finish = workWithin(
-        [read](HWND window) {
+        [read, openBy](HWND window) {
             try {
-                *read = getClipboardText(window);
+                *read = getClipboardText(window, openBy);
             } catch (const std::bad_alloc&) {
                 // *read still says OutOfMemory, as it did from the start.
             }
@@ -178,10 +189,11 @@ ClipboardRead readClipboardWithin(std::chrono::milliseconds limit) {
 Result putClipboardTextWithin(SlotBoard::SharedText text, std::chrono::milliseconds limit) {
     // Made here, as for the read.
     auto put = std::make_shared<Result>(Result::failure("no memory for the clipboard's text"));
+    const ClipboardDeadline openBy = std::chrono::steady_clock::now() + limit;
     const Finish finish = workWithin(
-        [text = std::move(text), put](HWND window) {
+        [text = std::move(text), put, openBy](HWND window) {
             try {
-                *put = putClipboardText(window, *text);
+                *put = putClipboardText(window, *text, openBy);
             } catch (const std::bad_alloc&) {
                 // *put still says there was no memory, as it did from the start.
             }

@@ -90,6 +90,7 @@ Form1::Form1(HINSTANCE instance, SlotFile file)
       previewPhrases_{previewPhrases()},
       namePhrases_{namePhrases()},
       window_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this} {
+    window_.setDeferredCloseRole(*this);
 }
 
 Form1::~Form1() {
@@ -419,8 +420,9 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_QUERYENDSESSION:
             return TRUE;  // never refused; the close sequence runs once the end is certain
         case WM_ENDSESSION:
+            // The system may end the process as soon as this returns.
             if (wParam != FALSE) {
-                onCloseRequest(CloseOrigin::SessionEnd);
+                onCloseRequest(CloseOrigin::SessionEnd, CloseTiming::Now);
             }
             return 0;
         case WM_CONTEXTMENU:
@@ -752,8 +754,8 @@ HWND Form1::controlAt(FocusTarget target) const {
     return nullptr;
 }
 
-void Form1::onCloseRequest(CloseOrigin origin) {
-    if (window_.onCloseRequest(origin) == AfterClose::Quit) {
+void Form1::onCloseRequest(CloseOrigin origin, CloseTiming timing) {
+    if (window_.onCloseRequest(origin, timing) == AfterClose::Quit) {
         finish();
     }
 }

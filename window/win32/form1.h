@@ -38,6 +38,7 @@ namespace harumo::win32 {
 // MainWindow and carries out its requests.
 class Form1 final : public WindowUi,
                     public OutsideChangeUi,
+                    public DeferredCloseRole,
                     private ControlKeysOwner,
                     private RowMenuUi,
                     private SlotEditorUi,
@@ -55,8 +56,12 @@ public:
     Result start(int showCommand);
     // How later starts on the same slot file find this window; given before start().
     void answerLaterStarts(LaterStarts laterStarts) { laterStarts_ = std::move(laterStarts); }
+    // Who hears when a close begins and when it is called off.
+    void tellClosingTo(ClosingNotice& notice) { window_.setClosingNotice(notice); }
     // Why the window stopped early, once the message loop has ended.
     const Result& outcome() const { return outcome_; }
+
+    void runDeferredClose(CloseOrigin origin) override { onCloseRequest(origin); }
 
     void showRow(SlotIndex n, const RowLook& look) override;
     void setTitle(std::string_view title) override;
@@ -144,7 +149,7 @@ private:
     void keepFocusReachable();
     std::optional<FocusTarget> focusTargetOf(HWND control) const override;
     HWND controlAt(FocusTarget target) const;
-    void onCloseRequest(CloseOrigin origin);
+    void onCloseRequest(CloseOrigin origin, CloseTiming timing = CloseTiming::AfterClipboardWait);
 
     // The row menu, the editor, the focus of a moved slot, drag and drop.
     void onContextMenu(HWND from, LPARAM position);

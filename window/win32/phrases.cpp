@@ -74,11 +74,9 @@ StoreWording storeWordingOf(HMODULE module, UiLanguage language) {
         {IDS_REASON_SAVE_FAILED_WITH, &StoreWording::saveFailedWith},
         {IDS_REASON_CANNOT_LIST_FOLDER, &StoreWording::cannotListFolder},
         {IDS_REASON_CANNOT_REMOVE, &StoreWording::cannotRemove},
-        {IDS_REASON_CANNOT_USE_FOLDER, &StoreWording::cannotUseFolder},
-        {IDS_REASON_FOLDER_NOT_PRIVATE, &StoreWording::folderNotPrivate},
-        {IDS_REASON_CANNOT_LOCK, &StoreWording::cannotLock},
         {IDS_REASON_INSTANCE_SILENT, &StoreWording::instanceSilent},
-        {IDS_REASON_CANNOT_REACH, &StoreWording::cannotReach},
+        {IDS_REASON_INSTANCE_UNGUARDED, &StoreWording::instanceUnguarded},
+        {IDS_REASON_NAME_HELD_BY_STRANGER, &StoreWording::nameHeldByStranger},
         {IDS_REASON_CHANGED_OUTSIDE, &StoreWording::changedOutside},
     };
     StoreWording wording;

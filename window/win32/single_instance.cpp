@@ -1,5 +1,7 @@
 #include "window/win32/single_instance.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string_view>
 
 #include "store/display_path.h"
@@ -17,11 +19,10 @@ namespace harumo::win32 {
 namespace {
 
 constexpr const wchar_t* SHOW_REQUEST_MESSAGE = L"harumo-show-request";
+constexpr const wchar_t* CLOSING_SUFFIX = L"-closing";
 // A window that never saw the message answers 0 through DefWindowProc.
 constexpr LRESULT ANSWER_SHOWN = 1;
 constexpr LRESULT ANSWER_CLOSING = 2;
-
-constexpr UINT ANSWER_WAIT_MS = 5000;
 
 struct MarkedWindowSearch {
     const wchar_t* property;
@@ -46,29 +47,37 @@ HWND findMarkedWindow(const std::wstring& property) {
     return search.found;
 }
 
-enum class Answer { Shown, Closing, NotThere, Silent };
+// The event a program holds while it closes, which may take a while for a big board.
+bool holderCloses(const std::wstring& name) {
+    const KernelHandle closing{
+        OpenEventW(SYNCHRONIZE, FALSE, (L"Local\\" + name + CLOSING_SUFFIX).c_str())};
+    return static_cast<bool>(closing);
+}
 
-Answer askToShow(const std::wstring& property, UINT message, UINT waitMs) {
-    const HWND window = findMarkedWindow(property);
+HolderAnswer askToShow(const std::wstring& name, UINT message) {
+    const HWND window = findMarkedWindow(name);
     if (window == nullptr) {
-        return Answer::NotThere;  // not yet, or no longer
+        return holderCloses(name) ? HolderAnswer::Closing : HolderAnswer::NotThere;
     }
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     // This start was just made by the user, so it may take the foreground; it passes that on.
     AllowSetForegroundWindow(process);
     DWORD_PTR answer = 0;
-    if (SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, waitMs,
-                            &answer) == 0) {
-        return IsWindow(window) != 0 ? Answer::Silent : Answer::Closing;
+    if (SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                            static_cast<UINT>(CLAIM_ANSWER_SLICE.count()), &answer) == 0) {
+        if (IsWindow(window) == 0) {
+            return HolderAnswer::Closing;  // gone while asked
+        }
+        return holderCloses(name) ? HolderAnswer::Closing : HolderAnswer::Silent;
     }
     switch (static_cast<LRESULT>(answer)) {
         case ANSWER_SHOWN:
-            return Answer::Shown;
+            return HolderAnswer::Shown;
         case ANSWER_CLOSING:
-            return Answer::Closing;
+            return HolderAnswer::Closing;
         default:
-            return Answer::Silent;
+            return HolderAnswer::Silent;
     }
 }
 
@@ -92,12 +101,13 @@ ClaimOutcome SingleInstance::claim() {
     const std::wstring mutexName = L"Local\\" + name_;
     const UINT message = RegisterWindowMessageW(SHOW_REQUEST_MESSAGE);
     const std::string noAnswer = fillIn(storeWording().instanceSilent, {displayPath(slotFile_)});
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(CLAIM_WAIT.count());
+    ClaimPatience patience{ClaimPatience::Clock::now()};
     for (;;) {
         KernelHandle mutex{CreateMutexW(nullptr, FALSE, mutexName.c_str())};
         if (!mutex) {
-            return {InstanceClaim::Unguarded,
-                    fillIn(storeWording().cannotReach, {systemErrorText(GetLastError())})};
+            return {InstanceClaim::Refused,
+                    fillIn(storeWording().instanceUnguarded,
+                           {displayPath(slotFile_), systemErrorText(GetLastError())})};
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
             mutex_ = std::move(mutex);
@@ -107,21 +117,14 @@ ClaimOutcome SingleInstance::claim() {
         if (message == 0) {
             return {InstanceClaim::NoAnswer, noAnswer};
         }
-        // A window that is still loading a big slot file answers once it is done: asked again
-        // until the deadline, as long as a program that is ending is waited for.
-        const ULONGLONG now = GetTickCount64();
-        const auto waitMs = static_cast<UINT>(
-            std::clamp<ULONGLONG>(deadline > now ? deadline - now : 0, 1, ANSWER_WAIT_MS));
-        switch (askToShow(name_, message, waitMs)) {
-            case Answer::Shown:
+        switch (patience.after(askToShow(name_, message), ClaimPatience::Clock::now())) {
+            case ClaimStep::HandOver:
                 return {InstanceClaim::HandedOver, {}};
-            case Answer::Silent:
-            case Answer::Closing:
-            case Answer::NotThere:
+            case ClaimStep::GiveUp:
+            case ClaimStep::Refuse:  // the session's namespace is the user's own
+                return {InstanceClaim::NoAnswer, noAnswer};
+            case ClaimStep::AskAgain:
                 break;
-        }
-        if (GetTickCount64() > deadline) {
-            return {InstanceClaim::NoAnswer, noAnswer};
         }
         Sleep(static_cast<DWORD>(CLAIM_RETRY_PAUSE.count()));
     }
@@ -134,6 +137,17 @@ LaterStarts SingleInstance::laterStarts() const {
     return {name_, RegisterWindowMessageW(SHOW_REQUEST_MESSAGE)};
 }
 
+void SingleInstance::closingBegun() {
+    if (mutex_ && !closing_) {
+        closing_ = KernelHandle{
+            CreateEventW(nullptr, TRUE, FALSE, (L"Local\\" + name_ + CLOSING_SUFFIX).c_str())};
+    }
+}
+
+void SingleInstance::closingCalledOff() {
+    closing_.reset();
+}
+
 void SingleInstance::tellNoAnswer() const {
     // The final path comes with the prefix that lifts the length limit; people write it without.
     std::wstring path = slotFile_.wstring();
@@ -143,6 +157,11 @@ void SingleInstance::tellNoAnswer() const {
     const std::wstring text = uiText(IDS_INSTANCE_NO_ANSWER) + L"\n\n" + path + L"\n\n" +
                               uiText(IDS_INSTANCE_NO_ANSWER_MORE);
     MessageBoxW(nullptr, text.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(), MB_OK | MB_ICONWARNING);
+}
+
+void SingleInstance::tellRefused(const std::string& reason) const {
+    MessageBoxW(nullptr, widen(reason).c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
+                MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace harumo::win32

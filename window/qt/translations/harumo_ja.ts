@@ -160,24 +160,16 @@
         <translation>%1 を削除できません: %2</translation>
     </message>
     <message>
-        <source>cannot use the folder %1: %2</source>
-        <translation>フォルダー %1 を使えません: %2</translation>
-    </message>
-    <message>
-        <source>the folder %1 is not a folder that only this user can enter</source>
-        <translation>フォルダー %1 は、このユーザーだけが入れるフォルダーではありません</translation>
-    </message>
-    <message>
-        <source>cannot lock %1</source>
-        <translation>%1 をロックできません</translation>
-    </message>
-    <message>
         <source>the harumo running on %1 does not answer</source>
         <translation>%1 で動いているハルモが応答しません</translation>
     </message>
     <message>
-        <source>a second start cannot reach this window: %1</source>
-        <translation>次の起動からこのウィンドウに届きません: %1</translation>
+        <source>harumo cannot make sure that it runs only once on %1, so this start ends: %2</source>
+        <translation>%1 でハルモが一つだけ動くことを確かめられないため、この起動は終わります: %2</translation>
+    </message>
+    <message>
+        <source>another user&apos;s program holds its name</source>
+        <translation>別のユーザーのプログラムがその名前を使っています</translation>
     </message>
     <message>
         <source>another program changed %1 since it was last read</source>
