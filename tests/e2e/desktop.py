@@ -743,8 +743,11 @@ class Desktop:
         icons = []
         for socket in self.x.children(self.tray_host):
             for icon in self.x.children(socket):
-                if self.x.viewable(icon):
-                    icons.append((icon, *self.x.geometry(icon)))
+                try:
+                    if self.x.viewable(icon):
+                        icons.append((icon, *self.x.geometry(icon)))
+                except DesktopError:
+                    pass  # an icon that went while it was looked at is gone
         return icons
 
 
