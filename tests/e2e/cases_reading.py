@@ -28,7 +28,9 @@ EXPECTED = {
         "paste 4": "Capture the clipboard into slot 5",
         "paste 0": "Capture the clipboard into slot 1",
         "lock 4": "Slot 5 lock: red",
-        "lock tip": "Change the colour (lock or unlock)",
+        "lock tip": "Change the colour: grey C is unlocked; red R and light green G lock the slot",
+        "paste tip": "Take the clipboard's text into this slot, in place of its text",
+        "paste tip locked": "This slot is locked: P does not replace its text",
         "lock 0": "Slot 1 lock: grey, unlocked",
         "lock 0 pressed": "Slot 1 lock: red",
         "tray": "Hide the window into the tray",
@@ -43,7 +45,10 @@ EXPECTED = {
         "copy 4 description": "ロック中: P でこのテキストは置き換わりません。\nsecret",
         "paste 4": "クリップボードをスロット 5 に取り込む",
         "lock 4": "スロット 5 のロック: 赤",
-        "lock tip": "色を変える (ロックor非ロック)",
+        "lock tip": "色を変える: 灰色の C はロックなし、赤の R と薄緑の G はロック",
+        "paste 0": "クリップボードをスロット 1 に取り込む",
+        "paste tip": "クリップボードのテキストをこのスロットに取り込み、スロットのテキストと置き換えます",
+        "paste tip locked": "このスロットはロック中です: P ではテキストを置き換えません",
         "lock 0": "スロット 1 のロック: 灰色、ロックなし",
         "lock 0 pressed": "スロット 1 のロック: 赤",
         "tray": "ウィンドウをタスクトレイに隠す",
@@ -151,6 +156,10 @@ def read_in_language(ctx, language, env):
             check(len(copy4) == 1, "the locked slot's preview says it is locked")
             paste4 = by_name(objects, expected["paste 4"])
             check(not paste4[3], "a locked slot's P is reported unavailable")
+            # P's tooltip, read as its description: what it does, or that the slot is locked.
+            check(paste4[2] == expected["paste tip locked"], f"a locked P's tooltip {paste4[2]!r}")
+            paste0 = by_name(objects, expected["paste 0"])
+            check(paste0[2] == expected["paste tip"], f"P's tooltip {paste0[2]!r}")
             lock4 = by_name(objects, expected["lock 4"])
             check(lock4[3], "the lock button stays available")
             check(lock4[2] == expected["lock tip"], f"the lock button's tooltip {lock4[2]!r}")

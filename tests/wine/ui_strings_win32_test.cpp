@@ -50,7 +50,33 @@ TEST(UiStringsTest, TheReasonsOfFailuresComeFromTheTables) {
 // The tests run Wine in a Japanese locale.
 TEST(UiStringsTest, AJapaneseUiLanguageChoosesJapanese) {
     EXPECT_EQ(userUiLanguage(), UiLanguage::Japanese);
-    EXPECT_EQ(uiString(IDS_TIP_PASTE), "データを貼り付ける");
+    EXPECT_EQ(uiString(IDS_TIP_PASTE),
+              "クリップボードのテキストをこのスロットに取り込み、スロットのテキストと置き換えます");
+}
+
+// The tooltips say what a press does, where "paste" was read the wrong way round.
+TEST(UiStringsTest, TheButtonTipsSayWhatAPressDoesInBothLanguages) {
+    const HMODULE self = GetModuleHandleW(nullptr);
+    struct Case {
+        UINT id;
+        const wchar_t* english;
+        const wchar_t* japanese;
+    };
+    const Case cases[] = {
+        {IDS_TIP_PASTE, L"Take the clipboard's text into this slot, in place of its text",
+         L"クリップボードのテキストをこのスロットに取り込み、スロットのテキストと置き換えます"},
+        {IDS_TIP_PASTE_LOCKED, L"This slot is locked: P does not replace its text",
+         L"このスロットはロック中です: P ではテキストを置き換えません"},
+        {IDS_TIP_COPY, L"Click: put this text on the clipboard",
+         L"クリック: このテキストをクリップボードに入れます"},
+        {IDS_TIP_LOCK,
+         L"Change the colour: grey C is unlocked; red R and light green G lock the slot",
+         L"色を変える: 灰色の C はロックなし、赤の R と薄緑の G はロック"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(loadUiString(self, c.id, UiLanguage::English), c.english) << c.id;
+        EXPECT_EQ(loadUiString(self, c.id, UiLanguage::Japanese), c.japanese) << c.id;
+    }
 }
 
 }  // namespace

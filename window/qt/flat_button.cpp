@@ -46,12 +46,16 @@ void FlatButton::setBackColor(Colorref color) {
 }
 
 void FlatButton::setTip(const QString& plain) {
-    if (plain == tip_) {
+    setTip(plain, plain);
+}
+
+void FlatButton::setTip(const QString& plain, const QString& description) {
+    if (plain == tip_ && description == accessibleDescription()) {
         return;
     }
     tip_ = plain;
     setToolTip(tooltipOf(plain));
-    setAccessibleDescription(plain);
+    setAccessibleDescription(description);
     // A tooltip on the screen follows its slot, as when a paste from the keyboard changes it.
     if (QToolTip::isVisible() && underMouse()) {
         QToolTip::showText(QCursor::pos(), toolTip(), this);

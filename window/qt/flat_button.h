@@ -24,6 +24,8 @@ public:
     void setBackColor(Colorref color);
     // The tooltip, shown as written, and said as the description to a screen reader.
     void setTip(const QString& plain);
+    // A tooltip that says more than what a screen reader reads as the button's description.
+    void setTip(const QString& plain, const QString& description);
     // A press that moves past the platform's drag distance starts a drag instead of a click.
     void setDragSource(bool on) { dragSource_ = on; }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "window/button_tips.h"
 #include "window/layout.h"
 #include "window/qt/accessible_roles.h"
 #include "window/qt/caret_rest.h"
@@ -62,6 +63,7 @@ constexpr Qt::WindowFlags FORM1_FLAGS = Qt::Tool | Qt::CustomizeWindowHint | Qt:
 Form1::Form1(SlotFile file)
     : QWidget{nullptr, FORM1_FLAGS},
       previewPhrases_{Phrases::preview()},
+      tipPhrases_{Phrases::tips()},
       namePhrases_{Phrases::names()},
       mainWindow_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this} {
     mainWindow_.setDeferredCloseRole(*this);
@@ -458,9 +460,11 @@ void Form1::showRow(SlotIndex n, const RowLook& look) {
     }
     const SlotBoard& board = mainWindow_.board();
     const LockState state = board.lockState(n);
-    rows_[static_cast<std::size_t>(n)]->show(
-        look, rowNames(n, look.label, state, namePhrases_),
-        toQString(slotPreview(board.text(n), state, previewPhrases_)));
+    const std::string preview = slotPreview(board.text(n), state, previewPhrases_);
+    rows_[static_cast<std::size_t>(n)]->show(look, rowNames(n, look.label, state, namePhrases_),
+                                             toQString(preview),
+                                             {toQString(pasteTip(look.pasteEnabled, tipPhrases_)),
+                                              toQString(copyTip(preview, tipPhrases_))});
 }
 
 void Form1::setTitle(std::string_view title) {

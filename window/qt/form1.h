@@ -7,6 +7,7 @@
 
 #include "store/slot_file.h"
 #include "window/accessible_names.h"
+#include "window/button_tips.h"
 #include "window/main_window.h"
 #include "window/outside_change_ui.h"
 #include "window/row_roles.h"
@@ -133,6 +134,7 @@ private:
     void askForKeyboardFocus();
 
     PreviewPhrases previewPhrases_;
+    TipPhrases tipPhrases_;
     NamePhrases namePhrases_;
     MainWindow mainWindow_;
     std::array<SlotRow*, SLOT_COUNT> rows_{};

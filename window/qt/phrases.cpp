@@ -64,14 +64,24 @@ StoreWording Phrases::storeWording() {
     };
 }
 
+TipPhrases Phrases::tips() {
+    return TipPhrases{
+        .paste = utf8(tr("Take the clipboard's text into this slot, in place of its text")),
+        .pasteLocked = utf8(tr("This slot is locked: P does not replace its text")),
+        .copyClick = utf8(tr("Click: put this text on the clipboard")),
+    };
+}
+
 QString Phrases::tip(ButtonKind kind) {
     switch (kind) {
         case ButtonKind::Paste:
-            return tr("Paste the data");
+            return toQString(tips().paste);
         case ButtonKind::Copy:
-            return tr("Get the data");
+            return toQString(tips().copyClick);
         case ButtonKind::Lock:
-            return tr("Change the colour (lock or unlock)");
+            return tr(
+                "Change the colour: grey C is unlocked; red R and light green G lock the "
+                "slot");
         case ButtonKind::Tray:
             return tr("Move to the task tray");
     }

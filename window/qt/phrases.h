@@ -5,6 +5,7 @@
 
 #include "store/store_wording.h"
 #include "window/accessible_names.h"
+#include "window/button_tips.h"
 #include "window/slot_preview.h"
 #include "window/title_hints.h"
 
@@ -18,6 +19,7 @@ public:
     static NamePhrases names();
     static StoreWording storeWording();   // the reasons a failure gives
     static QString tip(ButtonKind kind);  // what a kind of button does, for its tooltip
+    static TipPhrases tips();             // what the row buttons' tooltips say
     static QString trayButtonName();
     static QString scratchPadName();
 };

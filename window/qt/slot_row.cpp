@@ -26,12 +26,12 @@ SlotRow::SlotRow(SlotIndex n, QWidget* parent)
     comP_->setGeometry(toRect(COMP_PLACE));
     comP_->setText(toQString(PASTE_CAPTION));
     comC_->setTip(Phrases::tip(ButtonKind::Lock));
-    comP_->setTip(Phrases::tip(ButtonKind::Paste));
     command1_->setDragSource(true);
     setAcceptDrops(true);  // text from other programs, and the window's own rows
 }
 
-void SlotRow::show(const RowLook& look, const RowNames& names, const QString& preview) {
+void SlotRow::show(const RowLook& look, const RowNames& names, const QString& preview,
+                   const std::pair<QString, QString>& tips) {
     comC_->setText(toQString(look.flag));
     command1_->setText(toQString(look.label));
     for (FlatButton* button : {comC_, command1_, comP_}) {
@@ -42,7 +42,8 @@ void SlotRow::show(const RowLook& look, const RowNames& names, const QString& pr
     comC_->setAccessibleName(toQString(names.lock));
     command1_->setAccessibleName(toQString(names.copy));
     comP_->setAccessibleName(toQString(names.paste));
-    command1_->setTip(preview);
+    comP_->setTip(tips.first);
+    command1_->setTip(tips.second, preview);
 }
 
 void SlotRow::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QWidget>
 
 #include "window/accessible_names.h"
@@ -16,7 +18,9 @@ class SlotRow : public QWidget {
 public:
     SlotRow(SlotIndex n, QWidget* parent);
 
-    void show(const RowLook& look, const RowNames& names, const QString& preview);
+    // tips: P's and the copy button's tooltips; the preview is what a screen reader reads.
+    void show(const RowLook& look, const RowNames& names, const QString& preview,
+              const std::pair<QString, QString>& tips);
 
     FlatButton& comC() { return *comC_; }
     FlatButton& command1() { return *command1_; }

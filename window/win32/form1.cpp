@@ -494,8 +494,14 @@ std::wstring Form1::tipOfControl(HWND control) const {
     if (!found) {
         return {};
     }
-    if (found->kind == ControlKind::Command1) {
-        return rows_[static_cast<std::size_t>(found->row)].preview;
+    const Row& row = rows_[static_cast<std::size_t>(found->row)];
+    switch (found->kind) {
+        case ControlKind::Command1:
+            return row.copyTip;
+        case ControlKind::ComP:
+            return widen(pasteTip(IsWindowEnabled(row.comP) != 0, tipPhrases()));
+        default:
+            break;
     }
     const auto button = hintedButton(found->kind);
     return button ? widen(tipOf(*button)) : std::wstring{};

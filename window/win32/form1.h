@@ -115,7 +115,8 @@ private:
         HWND command1 = nullptr;
         HWND comP = nullptr;
         Colorref color = COLOR_NORMAL;
-        std::wstring preview;  // the copy button's tooltip, line breaks as CR LF
+        std::wstring preview;  // what a screen reader reads of the slot, line breaks as CR LF
+        std::wstring copyTip;  // the copy button's tooltip: what a click does, then the preview
     };
 
     static LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,6 +13,7 @@
 #include "window/win32/clipboard_worker.h"
 #include "window/win32/dpi.h"
 #include "window/win32/form1.h"
+#include "window/win32/phrases.h"
 
 #include "store/file_io.h"
 #include "window/win32/message_loop.h"
@@ -65,7 +66,9 @@ void Form1::showRow(SlotIndex n, const RowLook& look) {
     row.color = look.color;
     const SlotBoard& board = window_.board();
     const LockState state = board.lockState(n);
-    row.preview = withCrLf(widen(slotPreview(board.text(n), state, previewPhrases_)));
+    const std::string preview = slotPreview(board.text(n), state, previewPhrases_);
+    row.preview = withCrLf(widen(preview));
+    row.copyTip = withCrLf(widen(copyTip(preview, tipPhrases())));
     const RowNames names = rowNames(n, look.label, state, namePhrases_);
     annotations_.setName(row.frame1, widen(names.row));
     annotations_.setName(row.comC, widen(names.lock));

@@ -25,6 +25,14 @@ NamePhrases namePhrases() {
     };
 }
 
+TipPhrases tipPhrases() {
+    return TipPhrases{
+        .paste = uiString(IDS_TIP_PASTE),
+        .pasteLocked = uiString(IDS_TIP_PASTE_LOCKED),
+        .copyClick = uiString(IDS_TIP_COPY),
+    };
+}
+
 std::string tipOf(ButtonKind kind) {
     switch (kind) {
         case ButtonKind::Paste:

@@ -6,6 +6,7 @@
 
 #include "store/store_wording.h"
 #include "window/accessible_names.h"
+#include "window/button_tips.h"
 #include "window/slot_preview.h"
 #include "window/title_hints.h"
 #include "window/win32/ui_strings.h"
@@ -15,6 +16,7 @@ namespace harumo::win32 {
 // The words the window shows and says, from the string table of the user's language. UTF-8.
 PreviewPhrases previewPhrases();
 NamePhrases namePhrases();
+TipPhrases tipPhrases();             // the row buttons' tooltips
 std::string tipOf(ButtonKind kind);  // what a kind of button does, for its tooltip
 std::string trayButtonName();
 std::string scratchPadName();

@@ -22,6 +22,7 @@
 #define IDS_TIP_COPY 121
 #define IDS_TIP_LOCK 122
 #define IDS_TIP_TRAY 123
+#define IDS_TIP_PASTE_LOCKED 124
 // The questions and the note about a slot file that could not be read or saved.
 #define IDS_SAVE_NOT_SAVED 200
 #define IDS_SAVE_TRY_AGAIN_CHOICES 201

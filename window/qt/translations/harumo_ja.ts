@@ -52,16 +52,20 @@
         <translation>スロット %1 のロック: 薄緑</translation>
     </message>
     <message>
-        <source>Paste the data</source>
-        <translation>データを貼り付ける</translation>
+        <source>Take the clipboard&apos;s text into this slot, in place of its text</source>
+        <translation>クリップボードのテキストをこのスロットに取り込み、スロットのテキストと置き換えます</translation>
     </message>
     <message>
-        <source>Get the data</source>
-        <translation>データを取得する</translation>
+        <source>This slot is locked: P does not replace its text</source>
+        <translation>このスロットはロック中です: P ではテキストを置き換えません</translation>
     </message>
     <message>
-        <source>Change the colour (lock or unlock)</source>
-        <translation>色を変える (ロックor非ロック)</translation>
+        <source>Click: put this text on the clipboard</source>
+        <translation>クリック: このテキストをクリップボードに入れます</translation>
+    </message>
+    <message>
+        <source>Change the colour: grey C is unlocked; red R and light green G lock the slot</source>
+        <translation>色を変える: 灰色の C はロックなし、赤の R と薄緑の G はロック</translation>
     </message>
     <message>
         <source>Move to the task tray</source>
