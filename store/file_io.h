@@ -60,7 +60,11 @@ std::filesystem::path saveTarget(const std::filesystem::path& path);
 // rename is done the data is saved, even if the folder's entry could not be flushed after it.
 Result replaceFile(const std::filesystem::path& path, std::string_view bytes);
 // The same with the new content made while it is written, for a file too big to build first.
-Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce);
+// beforeReplace, when given, is asked last, with the whole new file written under its temporary
+// name: its failure leaves the old file as it was and is the save's.
+using BeforeReplace = std::function<Result(const std::filesystem::path& temporary)>;
+Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce,
+                   const BeforeReplace& beforeReplace = {});
 
 // How many names (hard links) lead to the file at path, links followed; nothing when there is no
 // such file or it cannot be asked.

@@ -292,7 +292,8 @@ std::filesystem::path saveTarget(const std::filesystem::path& path) {
     return followLink(path);
 }
 
-Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce) {
+Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce,
+                   const BeforeReplace& beforeReplace) {
     const std::filesystem::path target = followLink(path);
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
@@ -313,6 +314,8 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     }
 
     Result written = writeTemporary(fd.get(), temporary, produce, hadFile ? &old : nullptr);
+    if (written && beforeReplace)
+        written = beforeReplace(temporary);
     if (written && hadFile && old.st_nlink > 1) {
         written = rewriteInPlace(fd.get(), target);
         ::unlink(temporary.c_str());

@@ -278,7 +278,8 @@ std::filesystem::path saveTarget(const std::filesystem::path& path) {
     return resolved(path).value_or(path);
 }
 
-Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce) {
+Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce,
+                   const BeforeReplace& beforeReplace) {
     const std::optional<std::filesystem::path> followed = resolved(path);
     // Replacing the link itself would cut the file off from where the user keeps it.
     if (!followed) {
@@ -307,6 +308,12 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
     if (Result written = writeTemporary(file, temporary, produce); !written) {
         DeleteFileW(temporary.c_str());
         return written;
+    }
+    if (beforeReplace) {
+        if (Result ready = beforeReplace(temporary); !ready) {
+            DeleteFileW(temporary.c_str());
+            return ready;
+        }
     }
     if (hadFile) {
         if (namesOf(target).value_or(1) > 1) {

@@ -294,21 +294,46 @@ Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPos
     }
     const std::string outOfMemory = fillIn(storeWording().noMemoryToSave, {displayPath(path_)});
     KeptFile written;
-    Result saved = replaceFile(path_, [&](const ByteSink& sink) {
-        return orOutOfMemory([&] { return writeFile(board, position, sink, written); },
-                             outOfMemory);
-    });
+    std::optional<FileIdentity> replacement;
+    Result saved = replaceFile(
+        path_,
+        [&](const ByteSink& sink) {
+            return orOutOfMemory([&] { return writeFile(board, position, sink, written); },
+                                 outOfMemory);
+        },
+        [&](const std::filesystem::path& temporary) { return stillSeen(temporary, replacement); });
     if (!saved.ok()) {
         kept_.identity.reset();  // the save may have got as far as replacing the file
         return saved;
     }
-    written.identity = fileIdentityOf(path_);
+    written.identity = identityAfterSave(replacement);
     seenIdentity_ = written.identity;
     seenBoard_ = board;
     if (position)
         windowPosition_ = position;
     kept_ = std::move(written);
     return saved;
+}
+
+// Asked as late as can be, just before the rename: a version that another program wrote while
+// the new file was being written is not replaced. The rename keeps the new file's identity, so
+// that a change right after it is still seen as one.
+Result SlotFile::stillSeen(const std::filesystem::path& temporary,
+                           std::optional<FileIdentity>& replacement) {
+    changedOutside_ = changedSinceSeen();
+    if (changedOutside_)
+        return Result::failure(fillIn(storeWording().changedOutside, {displayPath(path_)}));
+    replacement = fileIdentityOf(temporary);
+    return Result::success();
+}
+
+// A file of several names is written in place, and keeps its own identity.
+std::optional<FileIdentity> SlotFile::identityAfterSave(
+    const std::optional<FileIdentity>& replacement) const {
+    const std::optional<FileIdentity> now = fileIdentityOf(path_);
+    if (!replacement || (now != replacement && namesOf(path_).value_or(1) > 1))
+        return now;
+    return replacement;
 }
 
 // While the file is the one the last load or save saw, its lines are at hand. Otherwise the old

@@ -106,6 +106,10 @@ public:
 private:
     FileRead readVersion(SlotFileVersion& into) const;
     void see(SlotFileVersion version);
+    Result stillSeen(const std::filesystem::path& temporary,
+                     std::optional<FileIdentity>& replacement);
+    std::optional<FileIdentity> identityAfterSave(
+        const std::optional<FileIdentity>& replacement) const;
     Result writeFile(const SlotBoard& board, const std::optional<WindowPosition>& position,
                      const ByteSink& sink, KeptFile& written) const;
     FileRead writeOverOld(const SlotBoard& board, const std::optional<WindowPosition>& position,

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "tests/store/slot_file_fixture.h"
 
@@ -238,6 +241,35 @@ TEST_F(SlotFileTest, WhatOthersWroteWhileWeRanIsReadAndMergedBeforeASave) {
     EXPECT_FALSE(file.changedSinceSeen());
     ASSERT_TRUE(file.saveSlots(merge.board).ok());
     EXPECT_TRUE(fileBytes().starts_with("[DATA]"));
+}
+
+// Converting a value stands for the time a big save takes: another program writes the file
+// meanwhile, after the save began and before its rename.
+class WritesMeanwhile : public NarrowCodec {
+public:
+    mutable std::function<void()> meanwhile;
+    std::string toUtf8(std::string_view legacy) const override { return std::string{legacy}; }
+    std::string fromUtf8(std::string_view utf8) const override {
+        if (meanwhile)
+            std::exchange(meanwhile, {})();
+        return std::string{utf8};
+    }
+};
+
+TEST_F(SlotFileTest, AVersionWrittenWhileTheSaveRunsIsNotReplaced) {
+    writeFile("[DATA]\nK0=Ca\n");
+    WritesMeanwhile codec;
+    SlotFile file{path(), codec};
+    SlotBoard board;
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    board.setText(1, "caf\xC3\xA9");
+    const std::string theirs = "[DATA]\nK0=Cwritten meanwhile\n";
+    codec.meanwhile = [&] { writeFile(theirs); };
+    EXPECT_FALSE(file.saveSlots(board).ok());
+    EXPECT_TRUE(file.changedOutside());
+    EXPECT_EQ(fileBytes(), theirs);
+    for (const auto& entry : std::filesystem::directory_iterator{folder_.path()})
+        EXPECT_EQ(entry.path(), path()) << "the temporary file is left behind";
 }
 
 TEST_F(SlotFileTest, AShiftJisFileOpensWithItsJapaneseAndKeepsItsOtherLines) {
