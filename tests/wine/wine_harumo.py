@@ -53,7 +53,7 @@ class Harumo:
     is set to."""
 
     def __init__(self, desk, folder="harumo", date_ini=None, prepare=None, dpi=96,
-                 at_start=None):
+                 at_start=None, arguments=(), others=()):
         self.desk = desk
         self.folder = os.path.join(desk.workdir, folder)
         self.exe = dt.copy_program(_options.exe, self.folder)
@@ -70,12 +70,15 @@ class Harumo:
                                 "/t", "REG_DWORD", "/d", str(dpi), "/f"])
         if prepare is not None:
             prepare(self)
-        self.process = desk.start([RUNNER, self.exe], cwd=self.folder, extra_env=self.env,
-                                  log_name="harumo")
+        self.process = desk.start([RUNNER, self.exe, *arguments], cwd=self.folder,
+                                  extra_env=self.env, log_name="harumo")
         try:
             if at_start is not None:
                 at_start(self)
-            self.window = desk.wait_window(name="^" + START_TITLE + "$", timeout=STARTUP_TIMEOUT)
+            # others: the windows of programs that run already, which this one is not.
+            self.window = dt.wait_until(
+                lambda: [window for window in desk.find_windows(name="^" + START_TITLE + "$")
+                         if window not in others], "the window", STARTUP_TIMEOUT)[0]
             dt.wait_until(lambda: self.back_colour("ComC", 19) in (GREY, RED, GREEN),
                           "the rows to be painted", timeout=STARTUP_TIMEOUT)
         except BaseException:
