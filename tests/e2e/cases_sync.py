@@ -148,31 +148,7 @@ def case_outside_writes_race_pastes(ctx):
         path = os.path.join(folder, "date.ini")
         write_slot_file(path, {})
         harumo = ctx.start(desktop, folder)
-        stop = threading.Event()
-        written = []
-
-        def outside_writer():
-            for i in range(50):
-                if stop.is_set():
-                    return
-                values = read_slot_file(path)
-                values[f"K{10 + i % 10}"] = f"Coutside {i}"
-                write_outside(path, values)
-                written.append(i)
-                time.sleep(0.15)
-
-        writer = threading.Thread(target=outside_writer)
-        writer.start()
-        try:
-            i = 0
-            while writer.is_alive() or i < 10:
-                paste(harumo, i % 10, f"paste {i}")
-                i += 1
-        finally:
-            stop.set()
-            writer.join()
-        check(len(written) == 50, f"outside writes {len(written)}")
-        pastes = i
+        pastes = race_outside_writes(path, "K{}", 10, lambda n: paste(harumo, n % 10, f"paste {n}"))
         expected = {f"K{row}": f"Cpaste {max(n for n in range(pastes) if n % 10 == row)}"
                     for row in range(10)}
         expected.update({f"K{10 + row}": f"Coutside {40 + row}" for row in range(10)})
@@ -182,6 +158,38 @@ def case_outside_writes_race_pastes(ctx):
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         wait_saved(harumo, expected)
+
+
+def race_outside_writes(path, key, first_row, paste_one):
+    """Fifty outside writes, each a read of the file, a change of one key (key.format(row), rows
+    first_row to first_row + 9 in turn, to "outside <n>") and a rename over the file, 0.15 s
+    apart, while paste_one(n) pastes for n = 0, 1, ... until they are done and ten rows are
+    pasted. Returns how many pastes there were."""
+    stop = threading.Event()
+    written = []
+
+    def outside_writer():
+        for i in range(50):
+            if stop.is_set():
+                return
+            values = read_slot_file(path)
+            values[key.format(first_row + i % 10)] = f"Coutside {i}"
+            write_outside(path, values)
+            written.append(i)
+            time.sleep(0.15)
+
+    writer = threading.Thread(target=outside_writer)
+    writer.start()
+    pastes = 0
+    try:
+        while writer.is_alive() or pastes < 10:
+            paste_one(pastes)
+            pastes += 1
+    finally:
+        stop.set()
+        writer.join()
+    check(len(written) == 50, f"outside writes {len(written)}")
+    return pastes
 
 
 class SyncLoop:

@@ -6,6 +6,7 @@ runs on."""
 
 import glob
 import os
+import shutil
 import subprocess
 import time
 
@@ -124,6 +125,23 @@ class ProgramFilesTest(wh.HarumoCase):
         self.assertEqual(len(found), 1, found)
         with open(found[0], "rb") as file:
             self.assertEqual(slot_values(file.read()).get("K0"), "R")
+
+
+class ProgramFilesElevatedTest(ProgramFilesTest):
+    """Under Program Files itself, where this program may write (as one run elevated may): the
+    slots still go to %APPDATA%\\harumo, and nothing is left beside the program."""
+
+    @classmethod
+    def prepare(cls, harumo):
+        harumo.run_in_prefix(["cmd", "/c", "echo"])  # the prefix, made now
+        installed = os.path.join(harumo.prefix, "drive_c", "Program Files", "harumo-e2e")
+        os.makedirs(installed, exist_ok=True)
+        harumo.exe = shutil.copy2(harumo.exe, installed)
+        harumo.folder = installed
+
+    @classmethod
+    def tearDownClass(cls):
+        wh.HarumoCase.tearDownClass.__func__(cls)
 
 
 class HeldAtStartTest(wh.HarumoCase):

@@ -1,21 +1,16 @@
 """harumo.exe under Wine follows the changes that other programs make to its slot file: a new
 file renamed over it and a write in place reach the window and survive the next save; a clash
 keeps both texts; a removed file is written again; outside writes racing pastes lose nothing;
-two programs on two copies of one file kept in step by a sync loop; --file; and a program under
-Program Files keeps its slots in %APPDATA% although it may write beside itself."""
+two programs on two copies of one file kept in step by a sync loop; and --file."""
 
-import glob
 import os
-import shutil
 import sys
-import threading
-import time
 import unittest
 
 import wine_harumo as wh
 
 sys.path.insert(0, os.path.join(wh.HERE, "..", "e2e"))
-from cases_sync import SyncLoop, write_outside  # noqa: E402
+from cases_sync import SyncLoop, race_outside_writes, write_outside  # noqa: E402
 from harumo_e2e import read_slot_file  # noqa: E402
 
 NOTE_CAPTION = "^ハルモ$"
@@ -90,25 +85,8 @@ class OutsideChangesTest(wh.HarumoCase):
 
     def test_4_fifty_outside_writes_race_pastes_and_nothing_is_lost(self):
         path = self.harumo.slot_file
-        written = []
-
-        def outside_writer():
-            for i in range(50):
-                values = read_slot_file(path)
-                values[f"K{i % 10}"] = f"Coutside {i}"
-                write_outside(path, values)
-                written.append(i)
-                time.sleep(0.15)
-
-        writer = threading.Thread(target=outside_writer)
-        writer.start()
-        pastes = 0
-        try:
-            while writer.is_alive() or pastes < 10:
-                paste(self.desk, self.harumo, 10 + pastes % 10, f"paste {pastes}")
-                pastes += 1
-        finally:
-            writer.join()
+        pastes = race_outside_writes(
+            path, "K{}", 0, lambda n: paste(self.desk, self.harumo, 10 + n % 10, f"paste {n}"))
         # Pastes into the rows that no earlier case locked.
         expected = {f"K{10 + row}": f"Cpaste {max(n for n in range(pastes) if n % 10 == row)}"
                     for row in range(10)}
@@ -174,29 +152,6 @@ class FileOptionTest(wh.HarumoCase):
         self.assertEqual(self.harumo.close_and_wait(), 0)
         wait_saved(self.named, {"K0": "Cpasted", "K6": "Rin the synced folder"})
         self.assertEqual(os.listdir(self.harumo.folder), ["harumo.exe"])
-
-
-class ProgramFilesElevatedTest(wh.HarumoCase):
-    """Under Program Files, where this program may write (as one run elevated may), the slots
-    still go to %APPDATA%\\harumo and nothing is left beside the program."""
-
-    @classmethod
-    def prepare(cls, harumo):
-        harumo.run_in_prefix(["cmd", "/c", "echo"])  # the prefix, made now
-        installed = os.path.join(harumo.prefix, "drive_c", "Program Files", "harumo-e2e")
-        os.makedirs(installed, exist_ok=True)
-        harumo.exe = shutil.copy2(harumo.exe, installed)
-        harumo.folder = installed
-
-    def test_slots_go_to_the_users_application_data(self):
-        self.harumo.click("ComC", 0)
-        wh.dt.wait_until(lambda: self.harumo.row_colours(0) == [wh.RED] * 3, "row 0 red")
-        self.assertEqual(self.harumo.close_and_wait(), 0)
-        self.assertEqual(os.listdir(self.harumo.folder), ["harumo.exe"])
-        found = glob.glob(os.path.join(self.harumo.prefix, "drive_c", "users", "*", "AppData",
-                                       "Roaming", "harumo", "date.ini"))
-        self.assertEqual(len(found), 1, found)
-        self.assertEqual(read_slot_file(found[0]).get("K0"), "R")
 
 
 if __name__ == "__main__":
