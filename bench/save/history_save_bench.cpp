@@ -1,7 +1,8 @@
 // The save of a board of twenty short slots with a full history (every slot's earlier texts and
-// all the steps Undo keeps), against the same board saved without a history, as the program saved
-// before it kept one. Both on the same disk, in interleaved rounds; the median of each and their
-// ratio. The goal: within 1.2 times.
+// all the steps Undo keeps), against the same board saved without a history: the slot file alone,
+// as the program saved before it kept one, and the same two files with an empty history. All on
+// the same disk, in interleaved rounds; the median of each and the ratios. The goal: within 1.2
+// times. The second file's own flush to disk is most of what it costs where a flush is quick.
 // Run: build/<dir>/bench/save/history_save_bench
 #include <algorithm>
 #include <chrono>
@@ -51,7 +52,9 @@ int run() {
     SlotFile file{folder / "date.ini"};
     const HistoryFile historyFile{folder / "date.history.ini"};
     std::vector<double> plain;
+    std::vector<double> emptyHistory;
     std::vector<double> withHistory;
+    const BoardHistory none;
     for (int round = 0; round < ROUNDS; ++round) {
         Clock::time_point start = Clock::now();
         if (!file.saveSlots(board).ok()) {
@@ -60,6 +63,12 @@ int run() {
         }
         plain.push_back(msSince(start));
         start = Clock::now();
+        if (!saveBoardAndHistory(file, board, std::nullopt, historyFile, none).ok()) {
+            std::fputs("the save with an empty history failed\n", stderr);
+            return 1;
+        }
+        emptyHistory.push_back(msSince(start));
+        start = Clock::now();
         if (!saveBoardAndHistory(file, board, std::nullopt, historyFile, history).ok()) {
             std::fputs("the save with the history failed\n", stderr);
             return 1;
@@ -67,12 +76,16 @@ int run() {
         withHistory.push_back(msSince(start));
     }
     const double base = median(plain);
+    const double empty = median(emptyHistory);
     const double full = median(withHistory);
     std::printf("board of %d short slots; history of %zu steps and %zu earlier texts\n", SLOT_COUNT,
                 history.undoSteps().size(), history.earlier().size());
     std::printf("save without a history (baseline): %8.3f ms (median of %d)\n", base, ROUNDS);
-    std::printf("save with the full history:        %8.3f ms (%.2f x the baseline; goal 1.2)\n",
-                full, full / base);
+    std::printf("save with an empty history:        %8.3f ms (%.2f x)\n", empty, empty / base);
+    std::printf(
+        "save with the full history:        %8.3f ms (%.2f x the baseline, %.2f x the save "
+        "with an empty history; goal 1.2)\n",
+        full, full / base, full / empty);
     return 0;
 }
 
