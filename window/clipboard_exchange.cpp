@@ -53,7 +53,20 @@ void ClipboardExchange::onPasteClick(SlotIndex n) {
     if (!changes_.board().pasteAllowed(n)) {
         return;
     }
-    takeText(ChangeKind::Paste, n, ui_.getClipboardText());
+    pendingPaste_ = n;
+    ClipboardRead read = ui_.getClipboardText();
+    if (pendingPaste_ != n) {
+        return;  // already finished, by a close that could not wait for it
+    }
+    pendingPaste_.reset();
+    takeText(ChangeKind::Paste, n, std::move(read));
+}
+
+void ClipboardExchange::finishPendingPaste(std::optional<ClipboardRead> read) {
+    const std::optional<SlotIndex> n = std::exchange(pendingPaste_, std::nullopt);
+    if (n && read) {
+        takeText(ChangeKind::Paste, *n, std::move(*read));
+    }
 }
 
 void ClipboardExchange::takeText(ChangeKind kind, SlotIndex n, ClipboardRead read) {

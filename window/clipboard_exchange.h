@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "store/slot_board.h"
 #include "window/board_changes.h"
@@ -28,10 +29,15 @@ public:
     void onPasteClick(SlotIndex n);
     // What a paste or a drop brought, by the same rules: a step of kind that Undo takes back.
     void takeText(ChangeKind kind, SlotIndex n, ClipboardRead read);
+    // The paste that waits for the clipboard further down the stack, finished now with what its
+    // read brought, because the program ends before that read returns; nothing: dropped, so that
+    // nothing changes behind the close. Does nothing when no paste waits.
+    void finishPendingPaste(std::optional<ClipboardRead> read);
 
 private:
     WindowUi& ui_;
     BoardChanges& changes_;
+    std::optional<SlotIndex> pendingPaste_;
 };
 
 }  // namespace harumo

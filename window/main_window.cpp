@@ -103,9 +103,15 @@ AfterClose MainWindow::onCloseRequest(CloseOrigin origin, CloseTiming timing) {
     if (closed_) {
         return AfterClose::AlreadyClosed;
     }
-    if (clipboardWait_.waiting() && timing == CloseTiming::AfterClipboardWait) {
-        clipboardWait_.holdClose(origin);
-        return AfterClose::Deferred;
+    if (clipboardWait_.waiting()) {
+        switch (timing) {
+            case CloseTiming::AfterClipboardWait:
+                clipboardWait_.holdClose(origin);
+                return AfterClose::Deferred;
+            case CloseTiming::Now:
+                takePasteUnderWay();
+                break;
+        }
     }
     if (asking_ != Question::None) {
         return onCloseRequestWhileAsking(origin);
@@ -437,6 +443,11 @@ void MainWindow::onCopyClick(SlotIndex n) {
 
 void MainWindow::onPasteClick(SlotIndex n) {
     whileClipboardWaits([this, n] { clipboard_.onPasteClick(n); });
+}
+
+void MainWindow::takePasteUnderWay() {
+    clipboard_.finishPendingPaste(
+        deferredClose_ != nullptr ? deferredClose_->finishClipboardReadNow() : std::nullopt);
 }
 
 // The toolkit's event loop runs while the clipboard's owner is waited for: a close that it hands

@@ -128,6 +128,7 @@ private:
     AfterClose onCloseRequestWhileAsking(CloseOrigin origin);
     template <typename Exchange>
     void whileClipboardWaits(Exchange exchange);
+    void takePasteUnderWay();
     void startBackgroundSave();
     std::optional<Result> collectBackgroundSave();
     Result saveMerging();

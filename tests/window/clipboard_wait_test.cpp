@@ -38,10 +38,12 @@ struct RecordingCloses : DeferredCloseRole {
     MainWindow* window = nullptr;
     std::vector<CloseOrigin> origins;
     std::vector<AfterClose> outcomes;
+    std::optional<ClipboardRead> underWay;  // what the read under way brings when asked now
     void runDeferredClose(CloseOrigin origin) override {
         origins.push_back(origin);
         outcomes.push_back(window->onCloseRequest(origin));
     }
+    std::optional<ClipboardRead> finishClipboardReadNow() override { return underWay; }
 };
 
 class CloseDuringClipboardWaitTest : public WindowFixture {
@@ -51,6 +53,7 @@ protected:
         closes.window = window.get();
         closes.origins.clear();
         closes.outcomes.clear();
+        closes.underWay.reset();
         window->setDeferredCloseRole(closes);
     }
     RecordingCloses closes;
@@ -95,22 +98,32 @@ TEST_F(CloseDuringClipboardWaitTest, TheCloseRunsAfterThePasteWithItsOrigin) {
     }
 }
 
-TEST_F(CloseDuringClipboardWaitTest, ACopyHoldsTheCloseAsWellAndAnEndThatCannotWaitDoesNot) {
+// Windows ends the process as soon as the end of the session is handled: that close takes the
+// read under way as far as the toolkit can bring it, and the paste's own return changes nothing.
+TEST_F(CloseDuringClipboardWaitTest, ACopyHoldsTheCloseAsWellAndAnEndThatCannotWaitTakesThePaste) {
     ui.whileClipboardWaits = [&] {
         EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Deferred);
     };
     window->onCopyClick(0);
     EXPECT_EQ(closes.origins, std::vector<CloseOrigin>{CloseOrigin::User});
 
-    SetUp();
-    ui.clipboard = {ClipboardRead::Outcome::Text, "too late"};
-    ui.whileClipboardWaits = [&] {
-        EXPECT_EQ(window->onCloseRequest(CloseOrigin::SessionEnd, CloseTiming::Now),
-                  AfterClose::Quit);
-    };
-    window->onPasteClick(4);
-    EXPECT_TRUE(closes.origins.empty());
-    EXPECT_TRUE(window->closed());
+    for (const bool reached : {true, false}) {
+        SetUp();
+        const std::string before = board().text(4);
+        ui.clipboard = {ClipboardRead::Outcome::Text, "returned after the end"};
+        if (reached) {
+            closes.underWay = ClipboardRead{ClipboardRead::Outcome::Text, "taken at the end"};
+        }
+        ui.whileClipboardWaits = [&] {
+            EXPECT_EQ(window->onCloseRequest(CloseOrigin::SessionEnd, CloseTiming::Now),
+                      AfterClose::Quit);
+        };
+        window->onPasteClick(4);
+        EXPECT_TRUE(closes.origins.empty());
+        EXPECT_TRUE(window->closed());
+        EXPECT_EQ(reload().text(4), reached ? "taken at the end" : before) << reached;
+        EXPECT_EQ(board().text(4), reload().text(4)) << "the paste's own return changed it";
+    }
 }
 
 TEST_F(CloseDuringClipboardWaitTest, APasteWithoutACloseEndsNothing) {

@@ -18,6 +18,9 @@
 //                                           restart, it first forgets harumo's icon and then
 //                                           says "TaskbarCreated", as a tray that starts again
 //   clipboard_peer.exe minimize             minimises harumo's window, as another program can
+//   clipboard_peer.exe end-session          tells harumo's window that the session ends, as the
+//                                           system does at a log-off, and says "ended" once
+//                                           the window has handled it
 //   clipboard_peer.exe add-icon             puts up a bare icon in harumo's name, as a busy tray
 //                                           keeps one whose add it answered too late
 #include <windows.h>
@@ -203,6 +206,20 @@ int renderLate(const char* milliseconds, UINT hangingIn) {
 
 }  // namespace
 
+int endSession() {
+    const HWND harumo = FindWindowW(L"HarumoForm1", nullptr);
+    if (harumo == nullptr) {
+        return 1;
+    }
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(harumo, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 30000,
+                        &answer);
+    SendMessageTimeoutW(harumo, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 30000, &answer);
+    std::puts("ended");
+    std::fflush(stdout);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "hold") == 0) {
         return hold(argv[2]);
@@ -224,6 +241,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::strcmp(argv[1], "minimize") == 0) {
         return minimize();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "end-session") == 0) {
+        return endSession();
     }
     if (argc == 2 && std::strcmp(argv[1], "add-icon") == 0) {
         return addIcon();

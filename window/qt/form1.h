@@ -61,6 +61,8 @@ public:
     void closeAfterFailure(std::string_view what);
 
     void runDeferredClose(CloseOrigin origin) override { closeFrom(origin); }
+    // The one close that cannot wait comes when the display is gone: no read can end then.
+    std::optional<ClipboardRead> finishClipboardReadNow() override { return std::nullopt; }
 
     // WindowUi
     void showRow(SlotIndex n, const RowLook& look) override;

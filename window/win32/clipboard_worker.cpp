@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "window/clipboard_wait.h"
@@ -136,9 +137,17 @@ bool waitAnswering(HANDLE done, std::chrono::milliseconds limit) {
     return arrived || WaitForSingleObject(done, 0) == WAIT_OBJECT_0;
 }
 
-Finish workWithin(Work work, std::chrono::milliseconds limit) {
+// The read that waits on this thread, further down the stack than whatever is dispatched
+// meanwhile: a close that cannot wait for it to return takes its text from here.
+struct ReadUnderWay {
+    std::shared_ptr<Job> job;
+    std::shared_ptr<ClipboardRead> read;
+    ULONGLONG deadline;
+};
+std::optional<ReadUnderWay> readUnderWay;
+
+Finish workWithin(const std::shared_ptr<Job>& job, std::chrono::milliseconds limit) {
     // Made before the flag is taken, so that no failure here leaves it taken.
-    auto job = std::make_shared<Job>(std::move(work));
     auto handed = std::make_unique<std::shared_ptr<Job>>(job);
     if (!job->done) {
         return Finish::NoWorker;
@@ -165,15 +174,17 @@ ClipboardRead readClipboardWithin(std::chrono::milliseconds limit) {
     // What the read says when it runs out of memory, which it cannot make once it has.
     auto read = std::make_shared<ClipboardRead>(ClipboardRead{Outcome::OutOfMemory, {}});
     const ClipboardDeadline openBy = std::chrono::steady_clock::now() + limit;
-    const Finish finish = workWithin(
-        [read, openBy](HWND window) {
-            try {
-                *read = getClipboardText(window, openBy);
-            } catch (const std::bad_alloc&) {
-                // *read still says OutOfMemory, as it did from the start.
-            }
-        },
-        limit);
+    auto job = std::make_shared<Job>([read, openBy](HWND window) {
+        try {
+            *read = getClipboardText(window, openBy);
+        } catch (const std::bad_alloc&) {
+            // *read still says OutOfMemory, as it did from the start.
+        }
+    });
+    readUnderWay =
+        ReadUnderWay{job, read, GetTickCount64() + static_cast<ULONGLONG>(limit.count())};
+    const Finish finish = workWithin(job, limit);
+    readUnderWay.reset();
     switch (finish) {
         case Finish::Worked:
             return std::move(*read);
@@ -190,15 +201,15 @@ Result putClipboardTextWithin(SlotBoard::SharedText text, std::chrono::milliseco
     // Made here, as for the read.
     auto put = std::make_shared<Result>(Result::failure("no memory for the clipboard's text"));
     const ClipboardDeadline openBy = std::chrono::steady_clock::now() + limit;
-    const Finish finish = workWithin(
-        [text = std::move(text), put, openBy](HWND window) {
-            try {
-                *put = putClipboardText(window, *text, openBy);
-            } catch (const std::bad_alloc&) {
-                // *put still says there was no memory, as it did from the start.
-            }
-        },
-        limit);
+    const Finish finish =
+        workWithin(std::make_shared<Job>([text = std::move(text), put, openBy](HWND window) {
+                       try {
+                           *put = putClipboardText(window, *text, openBy);
+                       } catch (const std::bad_alloc&) {
+                           // *put still says there was no memory, as it did from the start.
+                       }
+                   }),
+                   limit);
     switch (finish) {
         case Finish::Worked:
             return std::move(*put);
@@ -210,6 +221,23 @@ Result putClipboardTextWithin(SlotBoard::SharedText text, std::chrono::milliseco
             break;
     }
     return systemFailure("no thread could be started for the clipboard");
+}
+
+std::optional<ClipboardRead> finishReadNow() {
+    if (!readUnderWay || !readUnderWay->job->done) {
+        return std::nullopt;
+    }
+    const ULONGLONG now = GetTickCount64();
+    const ULONGLONG deadline = readUnderWay->deadline;
+    const auto left = static_cast<DWORD>(deadline > now ? deadline - now : 0);
+    if (WaitForSingleObject(readUnderWay->job->done.get(), left) != WAIT_OBJECT_0) {
+        return ClipboardRead{Outcome::TimedOut, {}};
+    }
+    if (!readUnderWay->job->worked) {
+        return ClipboardRead{Outcome::Unavailable, {}};
+    }
+    // Taken from the read's own caller, which the close has ended by the time it returns.
+    return std::move(*readUnderWay->read);
 }
 
 }  // namespace harumo::win32

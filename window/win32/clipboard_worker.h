@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "store/result.h"
 #include "store/slot_board.h"
@@ -23,5 +24,10 @@ ClipboardRead readClipboardWithin(std::chrono::milliseconds limit);
 // it to let go. Given up, it reports a failure; its worker still puts the text there once that
 // owner answers, as nothing newer can reach the clipboard while the worker holds it open.
 Result putClipboardTextWithin(SlotBoard::SharedText text, std::chrono::milliseconds limit);
+
+// The read that waits on this thread, for a handler dispatched meanwhile that must end the
+// program before that read returns (the end of the session): waited for here, within its own
+// limit. Nothing when no read waits.
+std::optional<ClipboardRead> finishReadNow();
 
 }  // namespace harumo::win32

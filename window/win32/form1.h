@@ -62,6 +62,7 @@ public:
     const Result& outcome() const { return outcome_; }
 
     void runDeferredClose(CloseOrigin origin) override { onCloseRequest(origin); }
+    std::optional<ClipboardRead> finishClipboardReadNow() override;
 
     void showRow(SlotIndex n, const RowLook& look) override;
     void setTitle(std::string_view title) override;

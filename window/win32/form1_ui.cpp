@@ -112,6 +112,10 @@ ClipboardRead Form1::getClipboardText() {
     return readClipboardWithin(CLIPBOARD_READ_LIMIT);
 }
 
+std::optional<ClipboardRead> Form1::finishClipboardReadNow() {
+    return finishReadNow();
+}
+
 void Form1::hideWindow() {
     ShowWindow(form1_, SW_HIDE);
 }
