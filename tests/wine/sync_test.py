@@ -20,7 +20,7 @@ def data_file(values):
     return b"[DATA]\r\n" + b"".join(f"{key}={value}\r\n".encode() for key, value in values.items())
 
 
-def holds(desk, harumo, row, text):
+def holds(desk, harumo, row, text, timeout=30):
     """Whether the slot's text, copied, is text: the copy is clicked until it is."""
     def copied():
         desk.clipboard_put(b"something else")
@@ -31,12 +31,20 @@ def holds(desk, harumo, row, text):
         except wh.dt.DesktopError:
             return False
         return desk.clipboard_get() == text.encode()
-    wh.dt.wait_until(copied, f"row {row} to hold {text!r}", timeout=30)
+    wh.dt.wait_until(copied, f"row {row} to hold {text!r}", timeout=timeout)
 
 
 def paste(desk, harumo, row, text):
-    desk.clipboard_put(text.encode())
-    harumo.click("ComP", row)
+    # Wine hands a new X clipboard to Windows programs a moment later; a P pressed before that
+    # takes what was there before, and is pressed again.
+    for _ in range(2):
+        desk.clipboard_put(text.encode())
+        harumo.click("ComP", row)
+        try:
+            holds(desk, harumo, row, text, timeout=10)
+            return
+        except wh.dt.DesktopError:
+            pass
     holds(desk, harumo, row, text)
 
 
