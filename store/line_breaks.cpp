@@ -1,10 +1,15 @@
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "store/byte_scan.h"
 #include "store/line_breaks.h"
@@ -148,14 +153,12 @@ std::size_t plainRunEnd(std::string_view stored, std::size_t pos) {
     return size;
 }
 
-}  // namespace
-
 // The text is written straight into its own memory, reserved once for all of stored (what the
 // markers stand for is never longer than they are): a run costs one copy and a marker a few
 // compares, which matters for a slot of many short lines. The string is grown a step ahead of
 // the writing, so what its growth clears is written over at once, and the room that the markers
 // saved at the end is never touched and costs no memory.
-bool appendDecodedUtf8(std::string& text, std::string_view stored) {
+bool appendDecodedSerially(std::string& text, std::string_view stored) {
     constexpr std::size_t ROOM_STEP = std::size_t{1} << 16;
     const std::size_t start = text.size();
     const std::size_t most = start + stored.size();
@@ -192,6 +195,130 @@ bool appendDecodedUtf8(std::string& text, std::string_view stored) {
     }
     text.resize(start);
     return false;
+}
+
+// Walks a part that holds no NUL as the decoder does, handing each run and what each marker
+// stands for to put: false at a byte that starts no valid UTF-8 sequence.
+template <typename Put>
+bool walkPart(std::string_view part, Put&& put) {
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t at = plainRunEnd(part, pos);
+        put(part.data() + pos, at - pos);
+        if (at == part.size())
+            return true;
+        if (part[at] != '@')
+            return false;
+        const auto [marked, length] = markedText(part.substr(at));
+        put(marked.data(), marked.size());
+        pos = at + length;
+    }
+}
+
+// Where a part may start at or after from: at an ASCII byte with no "@" in the marker's length
+// before it, so that neither a character nor a marker is cut whatever the decoder met before.
+std::size_t partStartFrom(std::string_view text, std::size_t from) {
+    constexpr std::size_t LONGEST_MARK = 7;
+    std::size_t clear = 0;  // bytes without an "@" just before pos
+    for (std::size_t pos = from > LONGEST_MARK ? from - LONGEST_MARK : 0; pos < text.size();
+         ++pos) {
+        if (pos >= from && clear >= LONGEST_MARK - 1 &&
+            static_cast<unsigned char>(text[pos]) < 0x80)
+            return pos;
+        clear = text[pos] == '@' ? 0 : clear + 1;
+    }
+    return text.size();
+}
+
+std::vector<std::string_view> partsOf(std::string_view text, std::size_t partBytes) {
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end =
+            text.size() - begin <= partBytes ? text.size() : partStartFrom(text, begin + partBytes);
+        parts.push_back(text.substr(begin, end - begin));
+        begin = end;
+    }
+    return parts;
+}
+
+// Runs work(0) .. work(count - 1) on up to threads threads, the calling one among them. A thread
+// the system will not start leaves its share to the calling one.
+void runShared(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work) {
+    std::atomic<std::size_t> next{0};
+    const auto share = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min<std::size_t>(threads, count);
+    for (std::size_t n = 1; n < wanted; ++n) {
+        try {
+            helpers.emplace_back(share);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    share();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// A large value is cut into parts that the cores decode side by side, each to where its bytes
+// stood, since its text is never longer; then the texts are closed up, which costs a copy much
+// cheaper than the decoding. The text takes no more memory than the serial decoder reserves.
+bool appendDecodedInParts(std::string& text, std::string_view stored, const DecodeSplit& split) {
+    // What follows the first NUL is dropped, but must be valid UTF-8 all the same.
+    const std::size_t nul = std::min(stored.find('\0'), stored.size());
+    if (nul < stored.size() && !isValidUtf8(stored.substr(nul)))
+        return false;
+    const std::string_view kept = stored.substr(0, nul);
+    const std::vector<std::string_view> parts = partsOf(kept, split.partBytes);
+    const std::size_t start = text.size();
+    text.resize(start + kept.size());
+    char* const out = text.data() + start;
+    std::vector<std::size_t> sizes(parts.size(), 0);
+    std::atomic<bool> valid{true};
+    runShared(parts.size(), split.threads, [&](std::size_t i) {
+        char* const first = out + (parts[i].data() - kept.data());
+        char* to = first;
+        if (!walkPart(parts[i], [&](const char* from, std::size_t n) {
+                std::memcpy(to, from, n);
+                to += n;
+            }))
+            valid = false;
+        sizes[i] = static_cast<std::size_t>(to - first);
+    });
+    if (!valid) {
+        text.resize(start);
+        return false;
+    }
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::memmove(out + end, out + (parts[i].data() - kept.data()), sizes[i]);
+        end += sizes[i];
+    }
+    text.resize(start + end);
+    return true;
+}
+
+}  // namespace
+
+DecodeSplit DecodeSplit::forThisMachine() {
+    constexpr unsigned MOST_THREADS = 8;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return DecodeSplit{std::size_t{1} << 20, std::clamp(cores, 1u, MOST_THREADS)};
+}
+
+bool appendDecodedUtf8(std::string& text, std::string_view stored, const DecodeSplit& split) {
+    if (split.threads <= 1 || stored.size() < 2 * split.partBytes)
+        return appendDecodedSerially(text, stored);
+    return appendDecodedInParts(text, stored, split);
+}
+
+bool appendDecodedUtf8(std::string& text, std::string_view stored) {
+    static const DecodeSplit split = DecodeSplit::forThisMachine();
+    return appendDecodedUtf8(text, stored, split);
 }
 
 }  // namespace harumo

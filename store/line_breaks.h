@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -46,9 +47,19 @@ void putEncodedLineBreaks(std::string_view text, Put&& put) {
 // encodeLineBreaks onto the end of stored, so that a value can be built without another copy.
 void appendEncodedLineBreaks(std::string& stored, std::string_view text);
 
+// How a large value is decoded on several threads: in parts of about partBytes, on up to threads
+// threads. A value shorter than two parts is decoded on the calling thread alone.
+struct DecodeSplit {
+    std::size_t partBytes;
+    unsigned threads;
+    static DecodeSplit forThisMachine();  // a megabyte a part, on the machine's cores
+};
+
 // decodeLineBreaks onto the end of text, up to the first NUL of stored, in the same pass as a look
 // at whether the whole of stored is valid UTF-8; when it is not, text is left as it was and the
 // answer is false.
 bool appendDecodedUtf8(std::string& text, std::string_view stored);
+// The same, with the value cut as split says; the text is the same however it is cut.
+bool appendDecodedUtf8(std::string& text, std::string_view stored, const DecodeSplit& split);
 
 }  // namespace harumo

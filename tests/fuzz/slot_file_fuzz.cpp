@@ -1,7 +1,8 @@
 // Any bytes as date.ini, narrow or UTF-16 with its byte order mark: loading and saving never
 // crash, a load after the save gives the board and window position the first load gave, saving
 // them again changes no byte, and a save from what the load kept writes what a save that reads
-// the file writes. The same bytes as the texts of a board (markers, spaces and line breaks of
+// the file writes. A value decoded in parts on several threads, cut anywhere, reads as it does
+// whole. The same bytes as the texts of a board (markers, spaces and line breaks of
 // every kind included) come back exactly after a save and a load.
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "store/line_breaks.h"
 #include "store/slot_file.h"
 #include "store/utf8.h"
 #include "tests/support/temp_folder.h"
@@ -63,6 +65,16 @@ harumo::SlotBoard boardOf(std::string_view bytes) {
     return board;
 }
 
+void checkPartsDecodeAsTheWhole(std::string_view stored) {
+    std::string whole = "kept";
+    const bool valid = harumo::appendDecodedUtf8(whole, stored, {stored.size() + 1, 1});
+    for (const std::size_t partBytes : {1u, 3u, 8u}) {
+        std::string inParts = "kept";
+        check(harumo::appendDecodedUtf8(inParts, stored, {partBytes, 3}) == valid);
+        check(inParts == whole);
+    }
+}
+
 void checkTextsComeBack(const std::filesystem::path& path, std::string_view bytes) {
     const harumo::SlotBoard board = boardOf(bytes);
     harumo::SlotFile file{path};
@@ -77,6 +89,7 @@ void checkTextsComeBack(const std::filesystem::path& path, std::string_view byte
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFolder folder;
     static const std::filesystem::path path = folder.file();
+    checkPartsDecodeAsTheWhole({reinterpret_cast<const char*>(data), size});
     harumo::testing::writeBytes(path, {reinterpret_cast<const char*>(data), size});
 
     harumo::SlotFile file{path};

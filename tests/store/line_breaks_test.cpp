@@ -59,7 +59,8 @@ struct DecodeCase {
 };
 
 // The load's single pass over a value, with each case also moved across the eight-byte steps of
-// its fast path: what it finds must not depend on where in a step it falls.
+// its fast path: what it finds must not depend on where in a step it falls, nor where a value
+// decoded on several threads is cut.
 TEST(LineBreaksTest, DecodingAndTheUtf8CheckGoTogetherWhereverTheBytesFall) {
     using namespace std::string_literals;
     const DecodeCase cases[] = {
@@ -83,6 +84,7 @@ TEST(LineBreaksTest, DecodingAndTheUtf8CheckGoTogetherWhereverTheBytesFall) {
          std::nullopt},
         {"a nul right after japanese", "\xE3\x83\x8F\0\xE3\x83\xAB"s, "\xE3\x83\x8F"},
         {"an escaped marker", "a@[@][LF]b@[@]", "a@[LF]b@"},
+        {"markers side by side", "@[@]@[@]@[LF]@@[CR]@[CRLF]@[@]x", "@@\n@\r\r\n@x"},
         {"a mark right after japanese", "\xE3\x83\x8F@[LF]\xE3\x83\xAB",
          "\xE3\x83\x8F\n\xE3\x83\xAB"},
     };
@@ -90,15 +92,20 @@ TEST(LineBreaksTest, DecodingAndTheUtf8CheckGoTogetherWhereverTheBytesFall) {
         for (std::size_t shift = 0; shift < 9; ++shift) {
             SCOPED_TRACE(std::string{c.name} + ", shifted by " + std::to_string(shift));
             const std::string padding(shift, 'p');
+            const std::string stored = padding + c.stored + padding;
+            std::string expected = "kept";
+            if (c.text)
+                expected +=
+                    padding + *c.text + (c.stored.find('\0') != std::string::npos ? "" : padding);
             std::string text = "kept";
-            const bool valid = appendDecodedUtf8(text, padding + c.stored + padding);
-            EXPECT_EQ(valid, c.text.has_value());
-            if (!c.text) {
-                EXPECT_EQ(text, "kept");
-            } else if (c.stored.find('\0') != std::string::npos) {
-                EXPECT_EQ(text, "kept" + padding + *c.text);
-            } else {
-                EXPECT_EQ(text, "kept" + padding + *c.text + padding);
+            EXPECT_EQ(appendDecodedUtf8(text, stored), c.text.has_value());
+            EXPECT_EQ(text, expected);
+            // Cut into parts on several threads, wherever the cuts fall.
+            for (std::size_t partBytes = 1; partBytes < 9; ++partBytes) {
+                SCOPED_TRACE("in parts of " + std::to_string(partBytes));
+                std::string inParts = "kept";
+                EXPECT_EQ(appendDecodedUtf8(inParts, stored, {partBytes, 3}), c.text.has_value());
+                EXPECT_EQ(inParts, expected);
             }
         }
     }
