@@ -4,6 +4,7 @@ openbox, where focus and position are the window manager's to give."""
 
 import os
 import subprocess
+import time
 
 from desktop import START_TIMEOUT, wait_until
 from harumo_e2e import RED, GREY, check, hide_into_tray, write_slot_file
@@ -142,6 +143,16 @@ def frame_origin(desktop, window):
     return x, y
 
 
+def steady_origin(desktop, window, default):
+    """The frame's place once the window manager has finished moving it (openbox may move the
+    frame and then its decoration apart), or None while it still moves or has not left default."""
+    first = frame_origin(desktop, window)
+    if first == default:
+        return None
+    time.sleep(0.3)
+    return first if frame_origin(desktop, window) == first else None
+
+
 def case_position_kept(ctx):
     """The window comes back from the tray where the user put it, opens there at the next start,
     and opens at the default place when the kept one is on no screen any more."""
@@ -151,8 +162,8 @@ def case_position_kept(ctx):
         harumo.settle()  # the window manager has placed the window by now
         default = frame_origin(desktop, harumo.window)
         desktop._xdotool("windowmove", harumo.window, 301, 207)
-        put = wait_until(lambda: frame_origin(desktop, harumo.window) != default and
-                         frame_origin(desktop, harumo.window), "the window to move")
+        put = wait_until(lambda: steady_origin(desktop, harumo.window, default),
+                         "the window to move")
         for trip in range(2):
             _, x, y, width, height = hide_into_tray(harumo, desktop)
             desktop.pointer_rest(x + width // 2, y + height // 2)
@@ -163,7 +174,7 @@ def case_position_kept(ctx):
         harumo.close_box()
         check(harumo.wait_exit() == 0, "exit code")
         kept = read_window_section(harumo.slot_file)
-        check(kept == {"Left": str(put[0]), "Top": str(put[1])}, f"[WINDOW] {kept}")
+        check(kept == {"Left": str(put[0]), "Top": str(put[1])}, f"[WINDOW] {kept}, the frame at {put}")
 
         harumo = ctx.start(desktop, folder)
         wait_until(lambda: frame_origin(desktop, harumo.window) == put,

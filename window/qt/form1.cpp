@@ -513,7 +513,7 @@ void Form1::hideWindow() {
     if (isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }
-    hiddenAt_ = pos();
+    hiddenAt_ = framePosition();
     hide();
 }
 
@@ -538,8 +538,12 @@ std::optional<WindowPosition> Form1::windowPosition() {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
         return std::nullopt;  // a Wayland client is not told where its window is
     }
-    const QPoint at = hiddenAt_ ? *hiddenAt_ : pos();
+    const QPoint at = hiddenAt_ ? *hiddenAt_ : framePosition();
     return WindowPosition{at.x(), at.y()};
+}
+
+QPoint Form1::framePosition() const {
+    return frameOrigin(*this).value_or(pos());
 }
 
 int Form1::windowWidth() {

@@ -110,6 +110,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where the window's frame stands, from the X server where it can say.
+    QPoint framePosition() const;
     void createForm();
     void createRows();
     void createCommand2();

@@ -53,4 +53,32 @@ void leaveOutOfTaskbar(QWidget& window) {
     xcb_flush(connection);
 }
 
+std::optional<QPoint> frameOrigin(const QWidget& window) {
+    xcb_connection_t* connection = xcbConnection();
+    if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created) ||
+        window.devicePixelRatioF() != 1.0) {
+        return std::nullopt;
+    }
+    // The frame is the window's last ancestor below the root; a window manager's frame may
+    // itself sit inside another of its windows, so the walk goes on up to the root.
+    auto outer = static_cast<xcb_window_t>(window.winId());
+    for (int depth = 0; depth < 8; ++depth) {
+        const auto tree =
+            owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), nullptr));
+        if (!tree) {
+            return std::nullopt;
+        }
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
+            const auto geometry = owned(
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outer), nullptr));
+            if (!geometry) {
+                return std::nullopt;
+            }
+            return QPoint{geometry->x, geometry->y};
+        }
+        outer = tree->parent;
+    }
+    return std::nullopt;
+}
+
 }  // namespace harumo::qt

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <optional>
+
 class QWidget;
 
 namespace harumo::qt {
@@ -9,5 +12,12 @@ namespace harumo::qt {
 // Asks the window manager to give the window no taskbar button. Call it while the window is not
 // mapped: a window manager reads the state at map time and may drop it when the window is hidden.
 void leaveOutOfTaskbar(QWidget& window);
+
+// Where the window's frame stands on the screen, as the X server has it: the top-left corner of
+// the window manager's frame around it, or of the window itself where nothing frames it. Qt's own
+// idea of the frame lags behind when it has not yet learned the frame's size, and then takes the
+// window's inside for its frame. Nothing where the server cannot say, or where the desktop scales
+// Qt's pixels.
+std::optional<QPoint> frameOrigin(const QWidget& window);
 
 }  // namespace harumo::qt
