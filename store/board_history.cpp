@@ -156,6 +156,27 @@ void BoardHistory::apply(SlotBoard& board, const HistoryStep& step, bool backwar
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
 }
 
+bool BoardHistory::heldBefore(SlotIndex n, const std::string& text) const {
+    const auto same = [&text](const SlotBoard::SharedText& held) {
+        return held->size() == text.size() && *held == text;
+    };
+    for (const Earlier& earlier : earlier_) {
+        if (earlier.slot == n && same(earlier.text)) {
+            return true;
+        }
+    }
+    for (const std::deque<HistoryStep>* steps : {&undo_, &redo_}) {
+        for (const HistoryStep& step : *steps) {
+            for (const SlotChange& change : step.changes) {
+                if (change.slot == n && (same(change.before.text) || same(change.after.text))) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 std::vector<SlotBoard::SharedText> BoardHistory::earlierTexts(SlotIndex n) const {
     std::vector<SlotBoard::SharedText> texts;
     for (const Earlier& earlier : earlier_) {

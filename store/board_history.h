@@ -84,6 +84,9 @@ public:
 
     // Newest first.
     std::vector<SlotBoard::SharedText> earlierTexts(SlotIndex n) const;
+    // Whether slot n held this text before, as far as the history goes back: among its earlier
+    // texts, or what a step found in it or left there, an empty text too.
+    bool heldBefore(SlotIndex n, const std::string& text) const;
     // Puts earlier text number index (0 is the newest) back into slot n as a step of its own.
     // False when there is no such text.
     bool bringBack(SlotBoard& board, SlotIndex n, std::size_t index);

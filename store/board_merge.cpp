@@ -18,12 +18,13 @@ void keepEarlier(SlotMerge& merge, SlotBoard::SharedText text) {
 
 // Ours is in the slot already: only what theirs brings changes it.
 SlotMerge mergeSlot(SlotIndex n, const SlotBoard& base, const SlotBoard& ours,
-                    const SlotBoard& theirs, SlotBoard& merged) {
+                    const SlotBoard& theirs, const HeldBefore& heldBefore, SlotBoard& merged) {
     SlotMerge merge;
     const SlotBoard::SharedText baseText = base.sharedText(n);
     const SlotBoard::SharedText ourText = ours.sharedText(n);
     const SlotBoard::SharedText theirText = theirs.sharedText(n);
-    if (!sameText(theirText, baseText) && !sameText(theirText, ourText)) {
+    const bool theirChange = !sameText(theirText, baseText) && !sameText(theirText, ourText);
+    if (theirChange && !(heldBefore && heldBefore(n, *theirText))) {
         if (sameText(ourText, baseText)) {
             merged.shareText(n, theirText);
             merge.takenIn = true;
@@ -76,11 +77,12 @@ std::vector<SlotIndex> BoardMerge::clashes() const {
     return found;
 }
 
-BoardMerge mergeBoards(const SlotBoard& base, const SlotBoard& ours, const SlotBoard& theirs) {
+BoardMerge mergeBoards(const SlotBoard& base, const SlotBoard& ours, const SlotBoard& theirs,
+                       const HeldBefore& heldBefore) {
     BoardMerge result{ours, {}};
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         result.perSlot[static_cast<std::size_t>(n)] =
-            mergeSlot(n, base, ours, theirs, result.board);
+            mergeSlot(n, base, ours, theirs, heldBefore, result.board);
     }
     return result;
 }

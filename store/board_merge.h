@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "store/slot_board.h"
@@ -37,7 +39,14 @@ bool sameSlots(const SlotBoard& one, const SlotBoard& other);
 // wrote): a side that changed a slot's text or lock has its way; where both changed a text to
 // different ones, ours stays and theirs becomes an earlier text, so that nothing is lost. Text
 // and lock are merged apart: a lock set here does not turn away a text written elsewhere.
-BoardMerge mergeBoards(const SlotBoard& base, const SlotBoard& ours, const SlotBoard& theirs);
+//
+// A text the other side writes that this slot held here before is no change of the other side's
+// own: it comes from a copy of the file taken before this program's last save (an editor, a sync
+// client or a script that read the file a moment before the save and wrote it back after), and
+// taking it would quietly undo what the user did here. Ours stays, with no clash to say.
+using HeldBefore = std::function<bool(SlotIndex, const std::string&)>;
+BoardMerge mergeBoards(const SlotBoard& base, const SlotBoard& ours, const SlotBoard& theirs,
+                       const HeldBefore& heldBefore = {});
 
 // The window's place follows the file unless this window moved since base. A window is not moved
 // by another machine's window, but a save then writes the place the file holds.

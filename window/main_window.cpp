@@ -286,7 +286,7 @@ Result MainWindow::saveMerging() {
         if (saved.ok() || !file_.changedOutside()) {
             return saved;
         }
-        OutsideTake taken = OutsideRead::readNow(file_, board_);
+        OutsideTake taken = OutsideRead::readNow(file_, board_, history_);
         if (taken.read.outcome == FileRead::Outcome::Failed) {
             return Result::failure(taken.read.reason);
         }
@@ -372,7 +372,7 @@ void MainWindow::onSlotFileStill() {
 
 void MainWindow::startOutsideRead() {
     if (!reading_.running()) {
-        reading_.start(file_, board_, [this] { outside_.postOutsideReadFinished(); });
+        reading_.start(file_, board_, history_, [this] { outside_.postOutsideReadFinished(); });
     }
 }
 
@@ -403,7 +403,8 @@ void MainWindow::takeIn(OutsideTake taken) {
     // The board may have changed while the file was read: the merge is made again with it.
     BoardMerge merge = sameSlots(taken.ours, board_)
                            ? std::move(*taken.merge)
-                           : mergeBoards(file_.seenBoard(), board_, taken.read.version.board);
+                           : mergeBoards(file_.seenBoard(), board_, taken.read.version.board,
+                                         heldBeforeIn(history_));
     bool toSave = !sameSlots(merge.board, taken.read.version.board);
     const SlotBoard before = board_;
     board_ = std::move(merge.board);

@@ -8,24 +8,32 @@
 
 namespace harumo {
 
+HeldBefore heldBeforeIn(const BoardHistory& history) {
+    return [&history](SlotIndex n, const std::string& text) { return history.heldBefore(n, text); };
+}
+
 OutsideRead::~OutsideRead() {
     static_cast<void>(finish());
 }
 
-OutsideTake OutsideRead::readNow(const SlotFile& file, SlotBoard ours) {
+OutsideTake OutsideRead::readNow(const SlotFile& file, SlotBoard ours,
+                                 const BoardHistory& history) {
     OutsideTake take{file.readOutside(), std::move(ours), std::nullopt};
     if (take.read.outcome == FileRead::Outcome::Read) {
-        take.merge = mergeBoards(file.seenBoard(), take.ours, take.read.version.board);
+        take.merge = mergeBoards(file.seenBoard(), take.ours, take.read.version.board,
+                                 heldBeforeIn(history));
     }
     return take;
 }
 
-void OutsideRead::start(const SlotFile& file, SlotBoard ours, Finished finished) {
+void OutsideRead::start(const SlotFile& file, SlotBoard ours, BoardHistory history,
+                        Finished finished) {
     static_cast<void>(finish());
-    worker_ = std::thread{[this, &file, board = std::move(ours), finished = std::move(finished)] {
+    worker_ = std::thread{[this, &file, board = std::move(ours), history = std::move(history),
+                           finished = std::move(finished)] {
         // Nothing may leave a thread by an exception: it would end the program unsaved.
         try {
-            taken_ = readNow(file, board);
+            taken_ = readNow(file, board, history);
         } catch (const std::exception& error) {
             taken_ = OutsideTake{SlotFileRead::failed(error.what()), board, std::nullopt};
         } catch (...) {

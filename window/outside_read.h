@@ -4,11 +4,15 @@
 #include <optional>
 #include <thread>
 
+#include "store/board_history.h"
 #include "store/board_merge.h"
 #include "store/slot_board.h"
 #include "store/slot_file.h"
 
 namespace harumo {
+
+// What the merge asks of the history: whether a slot held a text here before.
+HeldBefore heldBeforeIn(const BoardHistory& history);
 
 // What another program made of the slot file, and the merge of it with the board as it was when
 // the read began.
@@ -30,13 +34,14 @@ public:
     OutsideRead& operator=(const OutsideRead&) = delete;
     ~OutsideRead();  // waits for a read still running
 
-    void start(const SlotFile& file, SlotBoard ours, Finished finished);
+    // The history is a snapshot, sharing its texts: the merge asks it what the slots held here.
+    void start(const SlotFile& file, SlotBoard ours, BoardHistory history, Finished finished);
     bool running() const { return worker_.joinable(); }
     // Waits for the read and hands back what it found; nothing when none is running.
     std::optional<OutsideTake> finish();
 
     // The same, on the calling thread: what the close does.
-    static OutsideTake readNow(const SlotFile& file, SlotBoard ours);
+    static OutsideTake readNow(const SlotFile& file, SlotBoard ours, const BoardHistory& history);
 
 private:
     std::thread worker_;

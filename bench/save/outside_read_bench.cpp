@@ -92,7 +92,7 @@ int run() {
     }
     writeOutsideFile(path, 'b');
     const Clock::time_point syncStart = Clock::now();
-    OutsideTake taken = OutsideRead::readNow(same, board);
+    OutsideTake taken = OutsideRead::readNow(same, board, BoardHistory{});
     same.takeIn(std::move(taken.read.version));
     const double syncMs = msSince(syncStart);
     if (!taken.merge || taken.merge->board.text(0).front() != 'b') {

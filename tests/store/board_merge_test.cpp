@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "store/board_history.h"
+
 namespace harumo {
 namespace {
 
@@ -141,6 +143,43 @@ TEST(BoardMergeTest, WindowPlaceFollowsTheFileUnlessMovedHere) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(mergePosition(row.base, row.ours, row.theirs), row.merged);
+    }
+}
+
+// Another program that read the file just before a save and wrote it back just after (an
+// editor, a sync client, a script) brings back what the slots held before the save: that is no
+// change of its own, and taking it would quietly undo the paste the save wrote.
+TEST(BoardMergeTest, ATextTheSlotHeldBeforeIsAStaleCopyAndOursStays) {
+    struct StaleCase {
+        const char* name;
+        std::string before;  // the slot's text before the paste here
+        std::string pasted;  // what the paste left, which the save wrote: base and ours
+        std::string theirs;
+        std::string merged;
+        bool takenIn;
+    };
+    const StaleCase cases[] = {
+        {"an empty slot written back", "", "pasted", "", "pasted", false},
+        {"the text before the paste written back", "old", "new", "old", "new", false},
+        {"a text of their own is still taken in", "old", "new", "theirs", "theirs", true},
+    };
+    for (const StaleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlotBoard before;
+        before.setText(4, c.before);
+        SlotBoard base = before;
+        base.setText(4, c.pasted);
+        BoardHistory history;
+        history.record(ChangeKind::Paste, 4, contentOf(before, 4), contentOf(base, 4));
+        SlotBoard theirs = base;
+        theirs.setText(4, c.theirs);
+        const BoardMerge merge =
+            mergeBoards(base, base, theirs, [&history](SlotIndex n, const std::string& text) {
+                return history.heldBefore(n, text);
+            });
+        EXPECT_EQ(merge.board.text(4), c.merged);
+        EXPECT_EQ(merge.perSlot[4].takenIn, c.takenIn);
+        EXPECT_FALSE(merge.perSlot[4].clash);
     }
 }
 
