@@ -8,7 +8,7 @@ import subprocess
 from desktop import START_TIMEOUT, wait_until
 import harumo_layout as layout
 from cases_reaching import focused_window, give_keyboard, start_other_program
-from harumo_e2e import GREY, RED, check, write_slot_file
+from harumo_e2e import GREY, RED, check, contrast, write_slot_file
 
 ENGLISH = {"LANG": "en_US.UTF-8", "LANGUAGE": "en"}
 JAPANESE = {"LANG": "ja_JP.UTF-8", "LANGUAGE": "ja"}
@@ -293,3 +293,34 @@ def case_preview_follows_its_slot(ctx):
                        f"the tooltip to grow from {empty_height} to four lines")
         finally:
             bus.stop()
+
+
+def ring_contrast(harumo, row, image):
+    """How far the strongest pixel of the focus ring's top line, two pixels inside the copy
+    button's edge, stands out from the button's back colour."""
+    left, top, width, _ = layout.button("Command1", row)
+    back = image.pixel(left + 1, top + 1)
+    return max(contrast(back, image.pixel(x, top + 2)) for x in range(left + 3, left + width - 3))
+
+
+def case_focus_ring_shows_on_every_row_colour(ctx):
+    """The keyboard's focus ring stands out on grey, red and light green rows alike; a locked
+    row's P is drawn etched, without the black caption of a P that answers."""
+    with ctx.desktop(window_manager=True) as desktop:
+        folder = ctx.folder("program")
+        write_slot_file(os.path.join(folder, "date.ini"), {"K0": "Cgrey", "K1": "Rred", "K2": "Ggreen"})
+        harumo = ctx.start(desktop, folder)
+        give_keyboard(desktop, harumo.window)
+        desktop.key("Down")  # from the first focus, row 1's copy button, to row 2's (red)
+        wait_until(lambda: ring_contrast(harumo, 1, harumo.capture()) >= 3,
+                   "a focus ring that stands out on red")
+        ctx.screenshot_as(desktop, harumo.window, "focus-on-red.png")
+        for key, row in (("Down", 2), ("Up", 1), ("Up", 0)):
+            desktop.key(key)
+            wait_until(lambda: ring_contrast(harumo, row, harumo.capture()) >= 3,
+                       f"a focus ring that stands out on row {row + 1}")
+        image = harumo.capture()
+        for row in (1, 2):
+            caption = harumo.colours("ComP", row, image)
+            check((0, 0, 0) not in caption, f"row {row + 1}'s locked P is drawn black")
+            check((255, 255, 255) in caption, f"row {row + 1}'s locked P is not etched")

@@ -589,7 +589,10 @@ class Context:
                       home=home, extra_env=extra_env, slot_file=slot_file)
 
     def screenshot(self, desktop, window):
-        desktop.screenshot(window, os.path.join(self.screenshots, "harumo.png"))
+        self.screenshot_as(desktop, window, "harumo.png")
+
+    def screenshot_as(self, desktop, window, name):
+        desktop.screenshot(window, os.path.join(self.screenshots, name))
 
 
 def find_case(name):

@@ -18,6 +18,17 @@ BLACK = (0, 0, 0)
 def settle():
     time.sleep(0.3)
 
+WHITE = (255, 255, 255)
+
+
+def luminance(colour):
+    """Relative luminance, the measure of a contrast ratio."""
+    def linear(channel):
+        value = channel / 255
+        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
+    red, green, blue = map(linear, colour)
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
+
 
 class WindowTest(wh.HarumoCase):
     date_ini = SLOT_FILE
@@ -28,8 +39,10 @@ class WindowTest(wh.HarumoCase):
         strokes = self.harumo.caption_colours("ComP", row)
         self.assertTrue(strokes, "the P is drawn")
         self.assertEqual(BLACK in strokes, paste_enabled, f"row {row}'s P: {strokes}")
-        if not paste_enabled:  # a deep shade of the row's colour, which reads on red as on green
-            self.assertIn(tuple(c // 3 for c in colour), strokes, f"row {row}'s P")
+        if not paste_enabled:  # etched: a shade of the row's colour over a white copy
+            self.assertIn(WHITE, strokes, f"row {row}'s P is not etched: {strokes}")
+            self.assertTrue(any(luminance(s) < luminance(colour) / 2 for s in strokes),
+                            f"row {row}'s P has no shade darker than its row: {strokes}")
 
     def test_1_starts_on_top_with_its_title_and_icon_fixed_and_without_taskbar_button(self):
         self.assertEqual(self.harumo.title(), wh.START_TITLE)

@@ -5,7 +5,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 #include <QToolTip>
 
 #include "window/caption_color.h"
@@ -72,11 +72,10 @@ void FlatButton::paintEvent(QPaintEvent*) {
     const QRect inside = box.adjusted(2, 0, -2, 0).translated(pressed ? 1 : 0, pressed ? 1 : 0);
     drawCaption(painter, inside);
     if (hasFocus() && focusShown_) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = box.adjusted(2, 2, -2, -2);
-        focus.backgroundColor = back_;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        painter.setPen(QPen{toQColor(FOCUS_RING_COLOR), 1, Qt::DotLine});
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(FOCUS_RING_INSET, FOCUS_RING_INSET, -FOCUS_RING_INSET - 1,
+                                      -FOCUS_RING_INSET - 1));
     }
 }
 
@@ -94,8 +93,13 @@ void FlatButton::drawCaption(QPainter& painter, const QRect& inside) const {
             across = Qt::AlignHCenter;
             break;
     }
-    painter.setPen(isEnabled() ? toQColor(ENABLED_CAPTION_COLOR) : disabledText_);
     const int flags = static_cast<int>((across | Qt::AlignVCenter).toInt()) | Qt::TextSingleLine;
+    if (!isEnabled()) {
+        painter.setPen(toQColor(DISABLED_ETCH_COLOR));
+        painter.drawText(inside.translated(DISABLED_ETCH_OFFSET, DISABLED_ETCH_OFFSET), flags,
+                         toQString(shown.text));
+    }
+    painter.setPen(isEnabled() ? toQColor(ENABLED_CAPTION_COLOR) : disabledText_);
     painter.drawText(inside, flags, toQString(shown.text));
 }
 

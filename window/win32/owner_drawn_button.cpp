@@ -43,11 +43,32 @@ void drawCaption(const DRAWITEMSTRUCT& item, RECT area, COLORREF backColor, bool
         fitCaption(narrow(caption), area.right - area.left - 2 * MARGIN, measure);
     const std::wstring text = widen(shown.text);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, disabled ? disabledCaptionColor(backColor) : ENABLED_CAPTION_COLOR);
     InflateRect(&area, -MARGIN, 0);
     // DT_NOPREFIX: a slot text's "&" is text, not a keyboard accelerator.
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
-              alignmentOf(shown.align) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const UINT format = alignmentOf(shown.align) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    if (disabled) {
+        RECT etch = area;
+        OffsetRect(&etch, DISABLED_ETCH_OFFSET, DISABLED_ETCH_OFFSET);
+        SetTextColor(dc, DISABLED_ETCH_COLOR);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &etch, format);
+    }
+    SetTextColor(dc, disabled ? disabledCaptionColor(backColor) : ENABLED_CAPTION_COLOR);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+}
+
+// Dots of every other pixel, as the system's own focus rectangle, but in one colour that shows on
+// every row colour instead of the inverse of the pixels under it.
+void drawFocusRing(HDC dc, RECT button) {
+    InflateRect(&button, -FOCUS_RING_INSET, -FOCUS_RING_INSET);
+    const auto color = static_cast<COLORREF>(FOCUS_RING_COLOR);
+    for (LONG x = button.left; x < button.right; x += 2) {
+        SetPixel(dc, x, button.top, color);
+        SetPixel(dc, x, button.bottom - 1, color);
+    }
+    for (LONG y = button.top; y < button.bottom; y += 2) {
+        SetPixel(dc, button.left, y, color);
+        SetPixel(dc, button.right - 1, y, color);
+    }
 }
 
 }  // namespace
@@ -66,8 +87,7 @@ void drawButton(const DRAWITEMSTRUCT& item, Colorref backColor, FocusCues cues) 
     drawCaption(item, area, static_cast<COLORREF>(backColor), disabled);
     if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0 &&
         cues == FocusCues::Shown) {
-        InflateRect(&area, -1, -1);
-        DrawFocusRect(item.hDC, &area);
+        drawFocusRing(item.hDC, item.rcItem);
     }
 }
 
