@@ -8,6 +8,7 @@ import time
 import unittest
 
 import wine_harumo as wh
+from harumo_e2e import luminance  # noqa: E402  (wine_harumo puts it on the path)
 
 # Shift_JIS as the Windows build writes it, with one line in UTF-8 as the Linux build writes it.
 SLOT_FILE = ("[DATA]\r\nK0=Cハルモ\r\nK1=Rabc@[CRLF]def\r\nK2=Gx\r\n".encode("cp932") +
@@ -19,15 +20,6 @@ def settle():
     time.sleep(0.3)
 
 WHITE = (255, 255, 255)
-
-
-def luminance(colour):
-    """Relative luminance, the measure of a contrast ratio."""
-    def linear(channel):
-        value = channel / 255
-        return value / 12.92 if value <= 0.04045 else ((value + 0.055) / 1.055) ** 2.4
-    red, green, blue = map(linear, colour)
-    return 0.2126 * red + 0.7152 * green + 0.0722 * blue
 
 
 class WindowTest(wh.HarumoCase):
