@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "app/display_choice.h"
 #include "app/font_warm_up.h"
@@ -100,8 +101,11 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = endIfAlreadyRunning(instance)) {
         return *code;
     }
+    // The slot file is read while the window is made; the window's load takes what was read.
+    harumo::SlotFile file{slotFile};
+    file.readAhead();
     fonts.wait();
-    harumo::qt::Form1 form{harumo::SlotFile{slotFile}};
+    harumo::qt::Form1 form{std::move(file)};
     instance.onShowRequest([&form] { return form.onShowRequest(); });
     form.tellClosingTo(instance);
 

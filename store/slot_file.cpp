@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -163,26 +164,44 @@ SlotFileRead SlotFileRead::failed(std::string why) {
 }
 
 // A file too big for memory is one that could not be read: reported, and never replaced.
-Result SlotFile::loadSlots(SlotBoard& board) {
-    SlotFileVersion version;
-    Result loaded = orOutOfMemory(
+SlotFile::LoadRead SlotFile::readForLoad() const {
+    LoadRead read{Result::success(), {}};
+    read.loaded = orOutOfMemory(
         [&] {
-            const FileRead file = readVersion(version);
+            const FileRead file = readVersion(read.version);
             return file.outcome == FileRead::Outcome::Failed ? Result::failure(file.reason)
                                                              : Result::success();
         },
         fillIn(storeWording().noMemoryToRead, {displayPath(path_)}));
-    if (!loaded.ok()) {
+    return read;
+}
+
+// The thread reads through a SlotFile of its own, so that this one may move meanwhile (into the
+// window that loads it). A system that starts no thread leaves the read to the load.
+void SlotFile::readAhead() {
+    SlotFile reader{SlotFileLocation{path_, missingFolder_}, *codec_};
+    reader.setPause(pause_);
+    try {
+        ahead_ = std::async(std::launch::async,
+                            [reader = std::move(reader)] { return reader.readForLoad(); });
+    } catch (const std::system_error&) {
+        ahead_ = {};  // the load reads the file itself
+    }
+}
+
+Result SlotFile::loadSlots(SlotBoard& board) {
+    LoadRead read = ahead_.valid() ? ahead_.get() : readForLoad();
+    if (!read.loaded.ok()) {
         board.clear();
         windowPosition_.reset();
         kept_ = KeptFile{};
         seenIdentity_.reset();
-        return refuseSaving(loaded.reason());
+        return refuseSaving(read.loaded.reason());
     }
-    board = version.board;
-    see(std::move(version));
+    board = read.version.board;
+    see(std::move(read.version));
     refusal_.clear();
-    return loaded;
+    return std::move(read.loaded);
 }
 
 SlotFileRead SlotFile::readOutside() const {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -68,6 +69,11 @@ public:
     // the user's "try again" reads the file anew.
     Result loadSlots(SlotBoard& board);
 
+    // At start, once it is sure that this program runs: the file is read on a thread of its own,
+    // by every rule of loadSlots, while the window is made, and the next loadSlots takes that
+    // read instead of reading the file itself. A loadSlots after that one reads anew.
+    void readAhead();
+
     // Writes all twenty keys atomically (temporary file, flush, rename over the old one), and the
     // window's position when one is given; without one, a position in the file stays as it is.
     // Fails, saying why, when the file could not be read at load or is read-only.
@@ -104,6 +110,12 @@ public:
     void setPause(Pause pause) { pause_ = std::move(pause); }
 
 private:
+    // A read as loadSlots makes it, before it changes anything here.
+    struct LoadRead {
+        Result loaded;
+        SlotFileVersion version;
+    };
+    LoadRead readForLoad() const;
     FileRead readVersion(SlotFileVersion& into) const;
     void see(SlotFileVersion version);
     Result stillSeen(const std::filesystem::path& temporary,
@@ -129,6 +141,7 @@ private:
     SlotBoard seenBoard_;
     std::optional<std::optional<FileIdentity>> seenIdentity_;
     bool changedOutside_ = false;
+    std::future<LoadRead> ahead_;  // valid from readAhead until the load that takes it
 };
 
 // CR LF -> "@[CRLF]", lone LF -> "@[LF]", lone CR -> "@[CR]", an "@" that would start one of

@@ -30,6 +30,17 @@ TEST_F(SlotFileTest, TheRefusalHoldsEvenWhenTheFileBecomesReadableLater) {
     EXPECT_FALSE(std::filesystem::exists(path()));
 }
 
+TEST_F(SlotFileTest, AnUnreadableFileReadAheadIsReportedAndRefusedAsAtALoad) {
+    std::filesystem::create_directory(path());
+    SlotFile file{path()};
+    file.readAhead();
+    SlotBoard board = boardOf('x', 3);
+    EXPECT_FALSE(file.loadSlots(board).ok());
+    EXPECT_TRUE(board == SlotBoard{});
+    EXPECT_FALSE(file.saveSlots(boardOf('y', 3)).ok());
+    EXPECT_TRUE(std::filesystem::is_directory(path()));
+}
+
 TEST_F(SlotFileTest, AFailedSaveSaysWhy) {
     testing::writeBytes(folder_ / "not a folder", "");
     SlotFile file{folder_ / "not a folder" / "date.ini"};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "store/slot_file.h"
 
@@ -119,6 +120,24 @@ TEST_F(SlotFileTest, ASaveReadsTheFileAgainOnlyWhenItsIdentityChanged) {
         EXPECT_TRUE(fileBytes().starts_with(c.keptSection + "[DATA]\nK0=Cnew\nK1=C\n"))
             << fileBytes();
     }
+}
+
+// At start the file is read on a thread while the window is made, through a SlotFile that then
+// moves into the window: its first load is what a load would have read, and keeps the file's
+// lines for the save; a load after it reads the file anew.
+TEST_F(SlotFileTest, AFileReadAheadLoadsAsItWouldHaveAndALaterLoadReadsItAgain) {
+    testing::writeBytes(path(), "; mine\r\n[DATA]\r\nK0=0first\r\n");
+    SlotFile early{path()};
+    early.readAhead();
+    SlotFile file{std::move(early)};
+    SlotBoard board;
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    EXPECT_EQ(board.text(0), "first");
+    ASSERT_TRUE(file.saveSlots(board).ok());
+    EXPECT_TRUE(testing::readBytes(path()).starts_with("; mine\r\n[DATA]\r\nK0=Cfirst\r\n"));
+    testing::writeBytes(path(), "[DATA]\r\nK0=0second\r\n");
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    EXPECT_EQ(board.text(0), "second");
 }
 
 }  // namespace
