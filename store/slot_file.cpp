@@ -35,8 +35,13 @@ constexpr std::array<std::string_view, SLOT_COUNT> KEYS = {
 constexpr std::array<std::string_view, 2> WINDOW_KEYS = {"Left", "Top"};
 
 // The slots first: a save without a position deals with them alone.
+constexpr std::array<std::string_view, 2> KEYS_KEYS = {"Show", "PasteBack"};
 constexpr std::size_t DATA_SECTION = 0;
-const std::array<IniSection, 2> SECTIONS = {{{"DATA", KEYS}, {"WINDOW", WINDOW_KEYS}}};
+// KEYS is only read: a save writes the first two.
+constexpr std::size_t KEYS_SECTION = 2;
+constexpr std::size_t WRITTEN_SECTIONS = 2;
+const std::array<IniSection, 3> SECTIONS = {
+    {{"DATA", KEYS}, {"WINDOW", WINDOW_KEYS}, {"KEYS", KEYS_KEYS}}};
 
 // A whole decimal integer, blanks after it allowed; anything else (or out of range) is none.
 std::optional<int> integerFrom(std::string_view value) {
@@ -61,7 +66,7 @@ Slot slotFrom(const IniValue& found, TextEncoding encoding, const NarrowCodec& c
 }
 
 std::span<const IniSection> sectionsFor(const std::optional<WindowPosition>& position) {
-    return {SECTIONS.data(), position ? 2u : 1u};
+    return {SECTIONS.data(), position ? WRITTEN_SECTIONS : 1u};
 }
 
 // Writes a board into the lines of a file, in the file's encoding, and keeps what it wrote but
@@ -194,6 +199,7 @@ Result SlotFile::loadSlots(SlotBoard& board) {
     if (!read.loaded.ok()) {
         board.clear();
         windowPosition_.reset();
+        keys_ = {};
         kept_ = KeptFile{};
         seenIdentity_.reset();
         return refuseSaving(read.loaded.reason());
@@ -237,6 +243,7 @@ void SlotFile::takeIn(SlotFileVersion version) {
 
 void SlotFile::see(SlotFileVersion version) {
     windowPosition_ = version.position;
+    keys_ = std::move(version.keys);
     seenBoard_ = std::move(version.board);
     seenIdentity_ = version.identity;
     kept_ = std::move(version.kept);
@@ -255,9 +262,15 @@ FileRead SlotFile::readVersion(SlotFileVersion& into) const {
         board.clear();
         corner = {};
         kept = KeptFile{};
+        into.keys = {};
         const TextFileReader* source = nullptr;
         ValueCutter* cutter = nullptr;
         IniReader ini{SECTIONS, [&](std::size_t section, std::size_t key, const IniValue& found) {
+                          if (section == KEYS_SECTION) {
+                              KeysSection& keys = into.keys;
+                              (key == 0 ? keys.show : keys.pasteBack) = validUtf8Of(found.value);
+                              return;
+                          }
                           if (section != DATA_SECTION) {
                               corner[key] = integerFrom(found.value);
                               return;

@@ -26,9 +26,18 @@ struct WindowPosition {
 };
 
 // What the slot file held when it was read, and which version of the file that was.
+// What section KEYS of the file says, as written: keys Show (the desktop key) and PasteBack. The
+// program only reads it; a save leaves it as it is, as every section it does not write.
+struct KeysSection {
+    std::optional<std::string> show = std::nullopt;
+    std::optional<std::string> pasteBack = std::nullopt;
+    bool operator==(const KeysSection&) const = default;
+};
+
 struct SlotFileVersion {
     SlotBoard board;
     std::optional<WindowPosition> position;
+    KeysSection keys;
     std::optional<FileIdentity> identity;  // taken before the read
     KeptFile kept;
 };
@@ -83,6 +92,8 @@ public:
     // The position the last load found, or the last save wrote: none when the file has no
     // whole, readable one.
     const std::optional<WindowPosition>& windowPosition() const { return windowPosition_; }
+    // Section KEYS as the last load found it.
+    const KeysSection& keysSection() const { return keys_; }
 
     // Other programs may change the file while this one runs (a synchronising client, an
     // editor). A save never replaces a version of the file that this program has not seen: it
@@ -135,6 +146,7 @@ private:
     Pause pause_;
     std::string refusal_;  // why saving must not touch the file; empty when it may
     std::optional<WindowPosition> windowPosition_;
+    KeysSection keys_;
     KeptFile kept_;
     // The version last read or written: what the file held, and which file that was. None
     // before the first load or save, when there is nothing to compare with.

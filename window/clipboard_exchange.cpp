@@ -40,11 +40,12 @@ ClipboardExchange::ClipboardExchange(WindowUi& ui, BoardChanges& changes)
     : ui_{ui}, changes_{changes} {
 }
 
-void ClipboardExchange::onCopyClick(SlotIndex n) {
-    const Result put = ui_.putClipboardText(changes_.board().sharedText(n));
+Result ClipboardExchange::onCopyClick(SlotIndex n) {
+    Result put = ui_.putClipboardText(changes_.board().sharedText(n));
     if (!put.ok()) {
         ui_.beep();
     }
+    return put;
 }
 
 void ClipboardExchange::onPasteClick(SlotIndex n) {

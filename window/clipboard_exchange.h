@@ -22,7 +22,8 @@ class ClipboardExchange {
 public:
     ClipboardExchange(WindowUi& ui, BoardChanges& changes);
 
-    void onCopyClick(SlotIndex n);  // any lock state; a failure beeps and changes nothing
+    // Any lock state; a failure beeps, changes nothing and is handed back.
+    Result onCopyClick(SlotIndex n);
     // Unlocked slots only. Only text that arrived replaces the slot, up to its first NUL (which
     // neither the slot file nor the Windows clipboard can carry); an empty text clears it. Any
     // other outcome keeps the slot and beeps.

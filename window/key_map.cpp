@@ -19,6 +19,20 @@ KeyCommand act(KeyAction action) {
     return {action};
 }
 
+KeyCommand onSlot(KeyAction action, SlotIndex slot) {
+    return {.action = action, .slot = slot};
+}
+
+// Without Ctrl, Alt or Meta: what a layout types with Shift or without.
+bool typing(KeyModifiers modifiers) {
+    return !modifiers.control && !modifiers.alt && !modifiers.meta;
+}
+
+// A character that may begin or go on with a search; a space is the Space key's, a digit chooses.
+bool searchable(char32_t c) {
+    return c > U' ' && c != 0x7F && !(c >= U'0' && c <= U'9') && !(c >= 0x80 && c < 0xA0);
+}
+
 // Tab and Shift+Tab lead on from every control; other modifiers with Tab are not for moving.
 std::optional<KeyCommand> tabCommand(const KeyPress& press) {
     if (press.name != KeyName::Tab) {
@@ -33,15 +47,18 @@ std::optional<KeyCommand> tabCommand(const KeyPress& press) {
     return std::nullopt;
 }
 
-// Escape hides on its press alone, never on the repeats of a key held down. A question, such
+// Escape hides on its press alone (or, during the desktop key's choice, sends the window back), never on the repeats of a key held down. A question, such
 // as the one about an unreadable slot file, is answered as the key goes down, and the repeats of
 // a key held on then reach the window: they must not send it into the tray unasked, nor every
 // later window that comes up under the pointer while the key stays down.
-std::optional<KeyCommand> escapeCommand(const KeyPress& press) {
+std::optional<KeyCommand> escapeCommand(const KeyPress& press, KeyMode mode) {
     if (press.name != KeyName::Escape || press.modifiers != NONE) {
         return std::nullopt;
     }
-    return act(press.repeat == KeyRepeat::First ? KeyAction::Hide : KeyAction::Ignore);
+    if (press.repeat != KeyRepeat::First) {
+        return act(KeyAction::Ignore);
+    }
+    return act(mode == KeyMode::Summoned ? KeyAction::GoBack : KeyAction::Hide);
 }
 
 std::optional<WalkKey> arrowOf(KeyName name) {
@@ -61,8 +78,8 @@ std::optional<WalkKey> arrowOf(KeyName name) {
 
 // The scratch box keeps its own arrows and typing; a tab is typed with Ctrl+Tab, as in the
 // platform's single-line dialog boxes Tab moves on.
-KeyCommand scratchBoxCommand(const KeyPress& press) {
-    if (const std::optional<KeyCommand> escape = escapeCommand(press)) {
+KeyCommand scratchBoxCommand(const KeyPress& press, KeyMode mode) {
+    if (const std::optional<KeyCommand> escape = escapeCommand(press, mode)) {
         return *escape;
     }
     if (const std::optional<KeyCommand> tab = tabCommand(press)) {
@@ -102,15 +119,28 @@ std::optional<KeyAction> rowKeyAction(const KeyPress& press) {
     }
 }
 
-KeyCommand buttonCommand(const KeyPress& press) {
-    if (const std::optional<KeyCommand> escape = escapeCommand(press)) {
+KeyCommand buttonCommand(const KeyPress& press, FocusTarget at, KeyMode mode) {
+    if (const std::optional<KeyCommand> escape = escapeCommand(press, mode)) {
         return *escape;
     }
     if (press.name == KeyName::Space || press.name == KeyName::Return) {
         // A key held down presses once, as a mouse button held down does; with a modifier the
         // key is no press at all, and not the toolkit's own button's either.
-        const bool presses = press.modifiers == NONE && press.repeat == KeyRepeat::First;
-        return act(presses ? KeyAction::Press : KeyAction::Ignore);
+        if (press.modifiers != NONE || press.repeat != KeyRepeat::First) {
+            return act(KeyAction::Ignore);
+        }
+        if (mode == KeyMode::Summoned && at.kind == FocusKind::Command1) {
+            return onSlot(KeyAction::ChooseSlot, at.row);
+        }
+        return act(KeyAction::Press);
+    }
+    if (press.name == KeyName::Digit && typing(press.modifiers)) {
+        if (press.repeat != KeyRepeat::First) {
+            return act(KeyAction::Ignore);
+        }
+        const SlotIndex slot = slotOfDigit(press.digit);
+        return onSlot(mode == KeyMode::Summoned ? KeyAction::ChooseSlot : KeyAction::FocusSlot,
+                      slot);
     }
     if (const std::optional<WalkKey> arrow = arrowOf(press.name)) {
         return press.modifiers == NONE ? walk(*arrow) : act(KeyAction::Pass);
@@ -118,21 +148,28 @@ KeyCommand buttonCommand(const KeyPress& press) {
     if (const std::optional<KeyCommand> tab = tabCommand(press)) {
         return *tab;
     }
+    if (typing(press.modifiers) && searchable(press.character)) {
+        return {.action = KeyAction::TypeAhead, .character = press.character};
+    }
     return act(KeyAction::Pass);
 }
 
 }  // namespace
 
-KeyCommand keyCommand(const KeyPress& press, FocusKind at, KeyMode /*mode*/) {
-    if (at == FocusKind::Text2) {
-        return scratchBoxCommand(press);
+SlotIndex slotOfDigit(int digit) {
+    return digit == 0 ? 9 : digit - 1;
+}
+
+KeyCommand keyCommand(const KeyPress& press, FocusTarget at, KeyMode mode) {
+    if (at.kind == FocusKind::Text2) {
+        return scratchBoxCommand(press, mode);
     }
-    if (at != FocusKind::Command2) {
+    if (at.kind != FocusKind::Command2) {
         if (const std::optional<KeyAction> row = rowKeyAction(press)) {
             return act(*row);
         }
     }
-    return buttonCommand(press);
+    return buttonCommand(press, at, mode);
 }
 
 }  // namespace harumo

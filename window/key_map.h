@@ -41,7 +41,8 @@ struct KeyPress {
     KeyName name = KeyName::Other;
     KeyModifiers modifiers{};
     KeyRepeat repeat = KeyRepeat::First;
-    int digit = 0;  // for KeyName::Digit
+    int digit = 0;            // for KeyName::Digit
+    char32_t character = 0;  // what the key types, for the type-ahead; 0 when it types nothing
 };
 
 // How the window came to have the keyboard. Summoned: the desktop key brought it to choose a slot,
@@ -56,6 +57,11 @@ enum class KeyAction {
     Press,    // the focused button is pressed, as by a click
     Hide,     // the window goes back, as the thin button does
     TypeTab,  // the scratch box types a tab
+    // The desktop key's choice: the slot's text goes where the user was typing.
+    ChooseSlot,  // KeyCommand::slot
+    GoBack,      // the window goes back where it came from, the keyboard to the user's program
+    FocusSlot,   // KeyCommand::slot's copy button takes the focus
+    TypeAhead,   // KeyCommand::character searches the rows
     // The row keys of changing slots by hand, on the buttons of a row.
     Rename,
     Empty,
@@ -69,11 +75,28 @@ enum class KeyAction {
 struct KeyCommand {
     KeyAction action = KeyAction::Pass;
     WalkKey walk = WalkKey::Tab;  // for KeyAction::Walk
+    SlotIndex slot = 0;           // for ChooseSlot and FocusSlot
+    char32_t character = 0;       // for TypeAhead
     bool operator==(const KeyCommand&) const = default;
 };
 
+// The commands a toolkit carries out on the control itself; the rest go to KeyCommands.
+inline bool carriedOutByControl(KeyAction action) {
+    return action == KeyAction::Pass || action == KeyAction::Ignore || action == KeyAction::Press ||
+           action == KeyAction::TypeTab;
+}
+
+// The slot that a digit key chooses: 1 to 9 the first nine, 0 the tenth.
+SlotIndex slotOfDigit(int digit);
+
 // What a key does on the control that has the focus. The one map of both toolkits: they turn
 // their key events into a KeyPress and carry out the command.
-KeyCommand keyCommand(const KeyPress& press, FocusKind at, KeyMode mode);
+//  - Everywhere: Tab and Shift+Tab move on; Escape hides the window into the tray, or, while the
+//    desktop key's choice is open, sends it back where it came from.
+//  - On a button: the arrows move; Space and Return press, once however long they are held, and
+//    on a copy button during the choice choose its slot; a digit chooses its slot during the
+//    choice and takes the focus to it otherwise; a typed character searches the rows.
+//  - In the scratch box every other key is the box's, and Ctrl+Tab types a tab.
+KeyCommand keyCommand(const KeyPress& press, FocusTarget at, KeyMode mode);
 
 }  // namespace harumo

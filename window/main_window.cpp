@@ -438,8 +438,10 @@ void MainWindow::takeIn(OutsideTake taken) {
     }
 }
 
-void MainWindow::onCopyClick(SlotIndex n) {
-    whileClipboardWaits([this, n] { clipboard_.onCopyClick(n); });
+Result MainWindow::onCopyClick(SlotIndex n) {
+    Result put = Result::success();
+    whileClipboardWaits([this, n, &put] { put = clipboard_.onCopyClick(n); });
+    return put;
 }
 
 void MainWindow::onPasteClick(SlotIndex n) {

@@ -90,7 +90,7 @@ public:
     // The window may stand somewhere else: a place the user moved it to is saved with the slots,
     // as soon as a change.
     void onWindowMoved();
-    void onCopyClick(SlotIndex n);
+    Result onCopyClick(SlotIndex n);
     void onPasteClick(SlotIndex n);
     void onButtonHover(ButtonKind kind) { hints_.onButtonHover(kind); }
     void onTrayButtonClick() { tray_.onTrayButtonClick(); }
@@ -117,6 +117,11 @@ public:
     void paintRow(SlotIndex n);
     const SlotBoard& board() const { return board_; }
     const BoardHistory& history() const { return history_; }
+    WindowPlace trayPlace() const { return tray_.place(); }
+    // A question about the slot file waits for the user's answer.
+    bool askingQuestion() const { return asking_ != Question::None; }
+    // Section KEYS of the slot file, as the load found it.
+    const KeysSection& keysSection() const { return file_.keysSection(); }
 
 private:
     enum class Question { None, Load, Save };

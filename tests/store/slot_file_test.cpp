@@ -341,6 +341,25 @@ TEST_F(SlotFileTest, TheWindowPositionLoadsOnlyWhenBothNumbersAreWhole) {
     EXPECT_EQ(none.windowPosition(), std::nullopt);
 }
 
+// The program reads section KEYS and never writes it: what the user wrote there stays as written.
+TEST_F(SlotFileTest, SectionKeysIsReadAndKeptAsWrittenThroughASave) {
+    const std::string keys = "[keys]\r\n; the desktop key\r\nshow = Ctrl+Shift+F9\r\nPasteBack=0\r\n";
+    writeFile(dataFile("Rslot") + keys);
+    SlotFile file{path()};
+    SlotBoard board;
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    EXPECT_EQ(file.keysSection(), (KeysSection{.show = "Ctrl+Shift+F9", .pasteBack = "0"}));
+    board.setText(0, "changed");
+    ASSERT_TRUE(file.saveSlots(board, WindowPosition{4, 5}).ok());
+    EXPECT_NE(fileBytes().find(keys), std::string::npos) << fileBytes();
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    EXPECT_EQ(file.keysSection().show, "Ctrl+Shift+F9");
+
+    writeFile(dataFile("Cslot"));
+    ASSERT_TRUE(file.loadSlots(board).ok());
+    EXPECT_EQ(file.keysSection(), KeysSection{});
+}
+
 TEST_F(SlotFileTest, AGivenPositionIsWrittenInPlaceOrAppendedAndAnAbsentOneLeavesTheFileAlone) {
     const std::string slots = "[DATA]\n" + twentyUnlockedKeys("\n");
     const std::string held = "[Window]\n; kept\nleft=1\nTop=2\nWidth=300\n";

@@ -15,7 +15,7 @@ TEST_F(ClipboardExchangeTest, CopyPutsTheWholeTextInEveryLockState) {
     const std::string expected[] = {"plain", "red one\r\nsecond line", ""};
     for (SlotIndex n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
-        window->onCopyClick(n);
+        static_cast<void>(window->onCopyClick(n));
         EXPECT_EQ(ui.clipboard.outcome, Outcome::Text);
         EXPECT_EQ(ui.clipboard.text, expected[n]);
     }
@@ -25,7 +25,7 @@ TEST_F(ClipboardExchangeTest, CopyPutsTheWholeTextInEveryLockState) {
 TEST_F(ClipboardExchangeTest, CopyThatCannotReachTheClipboardBeepsAndChangesNothing) {
     startWith("[DATA]\r\nK0=Ckept\r\n");
     ui.clipboardWritable = false;
-    window->onCopyClick(0);
+    static_cast<void>(window->onCopyClick(0));
     EXPECT_EQ(ui.beeps, 1);
     EXPECT_EQ(board().text(0), "kept");
     EXPECT_EQ(ui.calls, (std::vector<std::string>{"put clipboard", "beep"}));
@@ -106,7 +106,7 @@ TEST_F(ClipboardExchangeTest, CopyThenPasteDuplicatesTheTextExactly) {
     start();
     ui.clipboard = {Outcome::Text, text};
     window->onPasteClick(0);
-    window->onCopyClick(0);
+    static_cast<void>(window->onCopyClick(0));
     window->onPasteClick(7);
     EXPECT_EQ(board().text(7), text);
 }

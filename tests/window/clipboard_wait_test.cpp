@@ -104,7 +104,7 @@ TEST_F(CloseDuringClipboardWaitTest, ACopyHoldsTheCloseAsWellAndAnEndThatCannotW
     ui.whileClipboardWaits = [&] {
         EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Deferred);
     };
-    window->onCopyClick(0);
+    static_cast<void>(window->onCopyClick(0));
     EXPECT_EQ(closes.origins, std::vector<CloseOrigin>{CloseOrigin::User});
 
     for (const bool reached : {true, false}) {

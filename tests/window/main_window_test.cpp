@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, TheHistoryIsSavedWithTheBoardSoUndoWorksAcrossARestart) {
 
 TEST_F(MainWindowTest, ACopyOrARefusedPasteChangesNothingAndAsksForNoSave) {
     startWith("[DATA]\r\nK0=Rkept\r\n");
-    window->onCopyClick(0);
+    static_cast<void>(window->onCopyClick(0));
     window->onPasteClick(0);  // locked
     ui.clipboard = {ClipboardRead::Outcome::Unavailable, {}};
     window->onPasteClick(1);

@@ -2,6 +2,8 @@
 //   focus_peer.exe <left> <top>   opens a small window there and makes it the foreground window;
 //                                 then prints "foreground=<title>" each time another window
 //                                 becomes the foreground window ("foreground=" for none)
+//   focus_peer.exe text <title>   prints "text=<hex of UTF-8>" of the text box of the window with
+//                                 that title (notepad's), and ends
 #include <windows.h>
 
 #include <cstdio>
@@ -43,9 +45,38 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// What another program's text box holds: WM_GETTEXT crosses processes for the system's controls.
+int printText(const char* title) {
+    wchar_t wide[256] = {};
+    MultiByteToWideChar(CP_ACP, 0, title, -1, wide, 256);  // arguments come in the ANSI code page
+    const HWND window = FindWindowW(nullptr, wide);
+    const HWND box = window != nullptr ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
+    if (box == nullptr) {
+        return 1;
+    }
+    // GetWindowText would give another process's box its caption, not what it holds.
+    const auto length = static_cast<std::size_t>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(SendMessageW(box, WM_GETTEXT, text.size(),
+                                                      reinterpret_cast<LPARAM>(text.data()))));
+    std::string utf8(text.size() * 3 + 1, '\0');
+    utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(
+        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
+        static_cast<int>(utf8.size()), nullptr, nullptr)));
+    std::printf("text=");
+    for (const char c : utf8) {
+        std::printf("%02x", static_cast<unsigned char>(c));
+    }
+    std::printf("\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string{argv[1]} == "text") {
+        return printText(argv[2]);
+    }
     if (argc != 3) {
         return 2;
     }

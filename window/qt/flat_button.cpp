@@ -62,6 +62,10 @@ void FlatButton::setTip(const QString& plain, const QString& description) {
     }
 }
 
+void FlatButton::showTipBelow() {
+    QToolTip::showText(mapToGlobal(QPoint{0, height()}), toolTip(), this);
+}
+
 void FlatButton::paintEvent(QPaintEvent*) {
     QPainter painter{this};
     const QRect box = rect();
@@ -141,6 +145,9 @@ void FlatButton::focusInEvent(QFocusEvent* event) {
             break;
     }
     QAbstractButton::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+        emit keyboardFocused();
+    }
 }
 
 }  // namespace harumo::qt

@@ -28,10 +28,13 @@ public:
     void setTip(const QString& plain, const QString& description);
     // A press that moves past the platform's drag distance starts a drag instead of a click.
     void setDragSource(bool on) { dragSource_ = on; }
+    // The tooltip, shown below the button now, as the pointer resting on it would show it.
+    void showTipBelow();
 
 signals:
     void hovered();  // every mouse move over the enabled button
     void dragStarted();
+    void keyboardFocused();  // the focus came by the keyboard, or back with the window
 
 protected:
     void paintEvent(QPaintEvent* event) override;

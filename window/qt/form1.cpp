@@ -12,12 +12,14 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "window/button_tips.h"
+#include "window/key_settings.h"
 #include "window/layout.h"
 #include "window/qt/accessible_roles.h"
 #include "window/qt/caret_rest.h"
@@ -40,6 +42,8 @@
 #include "window/qt/system_tray.h"
 #include "window/qt/tray_host_watch.h"
 #include "window/qt/x11_desktop.h"
+#include "window/qt/x11_desktop_key.h"
+#include "window/qt/x11_keyboard_return.h"
 
 namespace harumo::qt {
 
@@ -65,7 +69,9 @@ Form1::Form1(SlotFile file)
       previewPhrases_{Phrases::preview()},
       tipPhrases_{Phrases::tips()},
       namePhrases_{Phrases::names()},
-      mainWindow_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this} {
+      mainWindow_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this},
+      desktopKey_{mainWindow_, *this},
+      keyCommands_{mainWindow_, desktopKey_, [this](FocusTarget to) { keyboard_->focus(to); }} {
     mainWindow_.setDeferredCloseRole(*this);
     createForm();
     createRows();
@@ -75,6 +81,7 @@ Form1::Form1(SlotFile file)
     createSaveTimer();
     createSlotFileWatch();
     createKeyboardFocus();
+    createDesktopKey();
     connectControls();
 }
 
@@ -139,11 +146,13 @@ void Form1::createSlotFileWatch() {
 }
 
 void Form1::createKeyboardFocus() {
-    keyboard_ = new KeyboardFocus{mainWindow_.board(), [this] { mainWindow_.onTrayButtonClick(); },
-                                  [this](SlotIndex n, KeyAction action) {
-                                      static_cast<void>(mainWindow_.rows().onRowKey(n, action));
-                                  },
-                                  this};
+    keyboard_ = new KeyboardFocus{
+        mainWindow_.board(),
+        {.mode = [this] { return desktopKey_.mode(); },
+         .carryOut = [this](FocusTarget at, const KeyCommand& command) {
+             keyCommands_.carryOut(at, command);
+         }},
+        this};
     keyboard_->addButton(*command2_, {FocusKind::Command2, 0});
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         SlotRow& row = *rows_[static_cast<std::size_t>(n)];
@@ -166,10 +175,27 @@ void Form1::createKeyboardFocus() {
                     this};
 }
 
+void Form1::createDesktopKey() {
+    desktopKeyGrab_ = new X11DesktopKey{this};
+    keyboardReturn_ = new X11KeyboardReturn{this};
+    connect(desktopKeyGrab_, &X11DesktopKey::pressed, this, [this] { desktopKey_.onDesktopKey(); });
+    for (SlotRow* row : rows_) {
+        FlatButton& copy = row->command1();
+        connect(&copy, &FlatButton::keyboardFocused, this, [this, &copy] { showPreviewOfFocus(copy); });
+    }
+}
+
+// While the desktop key's choice is open, the focused slot's text is what the user looks for.
+void Form1::showPreviewOfFocus(FlatButton& copyButton) {
+    if (desktopKey_.mode() == KeyMode::Summoned && isActiveWindow()) {
+        copyButton.showTipBelow();
+    }
+}
+
 void Form1::connectRow(SlotIndex n) {
     SlotRow& row = *rows_[static_cast<std::size_t>(n)];
     connect(&row.comC(), &FlatButton::clicked, this, [this, n] { mainWindow_.onLockClick(n); });
-    connect(&row.command1(), &FlatButton::clicked, this, [this, n] { mainWindow_.onCopyClick(n); });
+    connect(&row.command1(), &FlatButton::clicked, this, [this, n] { static_cast<void>(mainWindow_.onCopyClick(n)); });
     connect(&row.comP(), &FlatButton::clicked, this, [this, n] { mainWindow_.onPasteClick(n); });
     connect(&row.comC(), &FlatButton::hovered, this,
             [this] { mainWindow_.onButtonHover(ButtonKind::Lock); });
@@ -222,6 +248,8 @@ bool Form1::start() {
     keyboard_->moveFocus(WalkKey::Tab);
     leaveOutOfTaskbar(*this);
     show();
+    // Once shown: a note about the key stands beside the window.
+    desktopKey_.start(keySettingsOf(mainWindow_.keysSection()));
     return true;
 }
 
@@ -314,6 +342,11 @@ void Form1::changeEvent(QEvent* event) {
         // Once the user has gone on to another program, clicks on the buttons leave the focus
         // there again.
         changeWindowFlag(Qt::WindowDoesNotAcceptFocus, !isActiveWindow());
+        if (isActiveWindow()) {
+            desktopKey_.onKeyboardCame();
+        } else {
+            desktopKey_.onKeyboardLeft();
+        }
     }
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
@@ -684,6 +717,48 @@ void Form1::showClashNote(const std::vector<SlotIndex>& rows) {
         clashNote_ = new ClashNote{this};
     }
     clashNote_->say(rows);
+}
+
+KeyGrab Form1::grabDesktopKey(const KeyChord& chord) {
+    // Under Wayland an X11 grab hears only the keys that reach X11 programs: no desktop key.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QStringLiteral("wayland") &&
+        qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        return KeyGrab::NotOffered;
+    }
+    return desktopKeyGrab_->grab(chord);
+}
+
+void Form1::setTrayTip(std::string_view tip) {
+    tray_->setTip(toQString(tip));
+}
+
+void Form1::sayDesktopKeyProblem(DesktopKeyProblem problem, std::string_view key) {
+    if (keyProblem_ == nullptr) {
+        keyProblem_ = new SaveProblemNote{this};
+        keyProblem_->setObjectName(QStringLiteral("DesktopKeyProblem"));
+    }
+    keyProblem_->tell(tr("Harumo: desktop key"),
+                      Phrases::desktopKeyProblem(problem, toQString(key)));
+}
+
+KeyboardHolder Form1::rememberKeyboardHolder() {
+    return keyboardReturn_->remember(static_cast<std::uint32_t>(winId()));
+}
+
+void Form1::takeKeyboardForChoice(SlotIndex n) {
+    keyboard_->focus({FocusKind::Command1, n});
+    // A grab's press is no event of Qt's windows, so Qt's own request for the focus carries an
+    // older time, which a window manager may hold against it.
+    keyboardReturn_->activate(static_cast<std::uint32_t>(winId()), desktopKeyGrab_->lastPressTime());
+}
+
+void Form1::giveKeyboardBack() {
+    QToolTip::hideText();
+    keyboardReturn_->giveBack(desktopKeyGrab_->lastPressTime());
+}
+
+void Form1::pasteWhenBack() {
+    keyboardReturn_->pasteWhenBack(static_cast<std::uint32_t>(winId()));
 }
 
 void Form1::reportOnConsole(std::string_view message) {

@@ -8,6 +8,8 @@
 #include "store/slot_file.h"
 #include "window/accessible_names.h"
 #include "window/button_tips.h"
+#include "window/desktop_key.h"
+#include "window/key_commands.h"
 #include "window/main_window.h"
 #include "window/outside_change_ui.h"
 #include "window/row_roles.h"
@@ -29,6 +31,8 @@ class ScratchBox;
 class SlotRow;
 class SystemTray;
 class TrayHostWatch;
+class X11DesktopKey;
+class X11KeyboardReturn;
 
 // The program's only window. It builds the controls, forwards their events to MainWindow and
 // carries out what MainWindow asks of it; the behaviour itself lives there.
@@ -40,7 +44,8 @@ class Form1 : public QWidget,
               private SlotEditorUi,
               private RowFocusUi,
               private DragDropUi,
-              private TrayHoverUi {
+              private TrayHoverUi,
+              private DesktopKeyUi {
     Q_OBJECT
 public:
     explicit Form1(SlotFile file);
@@ -101,6 +106,15 @@ public:
     void postOutsideReadFinished() override;
     void showClashNote(const std::vector<SlotIndex>& rows) override;
 
+    // DesktopKeyUi
+    KeyGrab grabDesktopKey(const KeyChord& chord) override;
+    void setTrayTip(std::string_view tip) override;
+    void sayDesktopKeyProblem(DesktopKeyProblem problem, std::string_view key) override;
+    KeyboardHolder rememberKeyboardHolder() override;
+    void takeKeyboardForChoice(SlotIndex n) override;
+    void giveKeyboardBack() override;
+    void pasteWhenBack() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -136,11 +150,15 @@ private:
     void changeWindowFlag(Qt::WindowType flag, bool on);
     void takeKeyboardFocus();
     void askForKeyboardFocus();
+    void createDesktopKey();
+    void showPreviewOfFocus(FlatButton& copyButton);
 
     PreviewPhrases previewPhrases_;
     TipPhrases tipPhrases_;
     NamePhrases namePhrases_;
     MainWindow mainWindow_;
+    DesktopKey desktopKey_;
+    KeyCommands keyCommands_;
     std::array<SlotRow*, SLOT_COUNT> rows_{};
     FlatButton* command2_ = nullptr;
     ScratchBox* text2_ = nullptr;
@@ -151,6 +169,9 @@ private:
     SlotFileWatch* slotFileWatch_ = nullptr;
     QTimer* stillTimer_ = nullptr;
     ClashNote* clashNote_ = nullptr;
+    SaveProblemNote* keyProblem_ = nullptr;
+    X11DesktopKey* desktopKeyGrab_ = nullptr;
+    X11KeyboardReturn* keyboardReturn_ = nullptr;
     KeyboardFocus* keyboard_ = nullptr;
     CaretRest* caretRest_ = nullptr;
     TrayHostWatch* trayHosts_ = nullptr;

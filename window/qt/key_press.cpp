@@ -62,6 +62,10 @@ KeyPress keyPressOf(const QKeyEvent& event) {
     if (press.name == KeyName::Digit) {
         press.digit = event.key() - Qt::Key_0;
     }
+    const QList<uint> typed = event.text().toUcs4();
+    if (typed.size() == 1) {
+        press.character = static_cast<char32_t>(typed.front());
+    }
     return press;
 }
 

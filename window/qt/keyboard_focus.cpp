@@ -18,9 +18,8 @@ int keyOf(FocusTarget target) {
 
 }  // namespace
 
-KeyboardFocus::KeyboardFocus(const SlotBoard& board, std::function<void()> escape, RowKey rowKey,
-                             QObject* parent)
-    : QObject{parent}, board_{board}, escape_{std::move(escape)}, rowKey_{std::move(rowKey)} {
+KeyboardFocus::KeyboardFocus(const SlotBoard& board, Owner owner, QObject* parent)
+    : QObject{parent}, board_{board}, owner_{std::move(owner)} {
 }
 
 void KeyboardFocus::followRow(SlotIndex from, SlotIndex to) {
@@ -79,39 +78,24 @@ bool KeyboardFocus::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = static_cast<const QKeyEvent&>(*event);
     KeyPress press = keyPressOf(key);
     press.repeat = repeats_.repeatOf(key);
-    const KeyCommand command = keyCommand(press, at.kind, KeyMode::Window);
-    switch (command.action) {
-        case KeyAction::Pass:
-            return false;
-        case KeyAction::Ignore:
-            return true;
-        case KeyAction::Walk:
-            focus(nextFocus(board_, at, command.walk));
-            return true;
-        case KeyAction::Press:
-            if (auto* button = qobject_cast<FlatButton*>(watched); button && button->isEnabled()) {
-                emit button->clicked();
-            }
-            return true;
-        case KeyAction::Hide:
-            escape_();
-            return true;
-        case KeyAction::TypeTab:
-            if (auto* editor = qobject_cast<QPlainTextEdit*>(watched)) {
-                editor->insertPlainText(QStringLiteral("\t"));
-            }
-            return true;
-        case KeyAction::Rename:
-        case KeyAction::Empty:
-        case KeyAction::Undo:
-        case KeyAction::Redo:
-        case KeyAction::MoveRowUp:
-        case KeyAction::MoveRowDown:
-        case KeyAction::RowMenu:
-            rowKey_(at.row, command.action);
-            return true;
+    const KeyCommand command = keyCommand(press, at, owner_.mode());
+    if (!carriedOutByControl(command.action)) {
+        owner_.carryOut(at, command);
+        return true;
     }
-    return false;
+    if (command.action == KeyAction::Pass) {
+        return false;
+    }
+    if (command.action == KeyAction::Press) {
+        if (auto* button = qobject_cast<FlatButton*>(watched); button && button->isEnabled()) {
+            emit button->clicked();
+        }
+    } else if (command.action == KeyAction::TypeTab) {
+        if (auto* editor = qobject_cast<QPlainTextEdit*>(watched)) {
+            editor->insertPlainText(QStringLiteral("\t"));
+        }
+    }
+    return true;
 }
 
 void KeyboardFocus::focus(FocusTarget target) {

@@ -23,9 +23,14 @@ class FlatButton;
 class KeyboardFocus : public QObject {
     Q_OBJECT
 public:
-    using RowKey = std::function<void(SlotIndex row, KeyAction action)>;
-    KeyboardFocus(const SlotBoard& board, std::function<void()> escape, RowKey rowKey,
-                  QObject* parent);
+    // The window's part: the mode the keys are read in, and the commands that reach beyond the
+    // control (window/key_commands.h).
+    struct Owner {
+        std::function<KeyMode()> mode;
+        std::function<void(FocusTarget at, const KeyCommand& command)> carryOut;
+    };
+
+    KeyboardFocus(const SlotBoard& board, Owner owner, QObject* parent);
 
     void addButton(FlatButton& button, FocusTarget target);
     // The scratch box's place holder, then the editor that takes its place (again: harmless).
@@ -39,17 +44,15 @@ public:
     void keepFocusReachable();
     // The focus on a button of row from goes to the same button of row to.
     void followRow(SlotIndex from, SlotIndex to);
+    void focus(FocusTarget target);
+    std::optional<FocusTarget> focused() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void focus(FocusTarget target);
-    std::optional<FocusTarget> focused() const;
-
     const SlotBoard& board_;
-    std::function<void()> escape_;
-    RowKey rowKey_;
+    Owner owner_;
     QHash<const QObject*, FocusTarget> targets_;
     QHash<int, QWidget*> widgets_;  // by key(FocusTarget)
     QWidget* text2_ = nullptr;

@@ -96,6 +96,20 @@ QString Phrases::scratchPadName() {
     return tr("Scratch pad (not saved)");
 }
 
+QString Phrases::desktopKeyProblem(DesktopKeyProblem problem, const QString& key) {
+    switch (problem) {
+        case DesktopKeyProblem::HeldElsewhere:
+            return tr("The desktop key %1 is taken by another program, so it does not bring "
+                      "Harumo. Another key can be chosen in date.ini, section [KEYS], key Show.")
+                .arg(key);
+        case DesktopKeyProblem::Unreadable:
+            return tr("date.ini names the desktop key \"%1\", which Harumo does not know, so no "
+                      "key brings it. Write it as Ctrl+Alt+Ins is written.")
+                .arg(key);
+    }
+    return {};
+}
+
 QString tooltipOf(const QString& plain) {
     QString html = plain.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));

@@ -6,6 +6,7 @@
 #include "store/store_wording.h"
 #include "window/accessible_names.h"
 #include "window/button_tips.h"
+#include "window/desktop_key.h"
 #include "window/slot_preview.h"
 #include "window/title_hints.h"
 
@@ -22,6 +23,7 @@ public:
     static TipPhrases tips();             // what the row buttons' tooltips say
     static QString trayButtonName();
     static QString scratchPadName();
+    static QString desktopKeyProblem(DesktopKeyProblem problem, const QString& key);
 };
 
 // A plain text as a tooltip shows it: Qt would take a slot that starts with a tag for markup.

@@ -20,4 +20,11 @@ void SaveProblemNote::say(const QString& path, const QString& reason) {
     placeBesideOwner(*this);
 }
 
+void SaveProblemNote::tell(const QString& title, const QString& text) {
+    setWindowTitle(title);
+    setText(text);
+    show();
+    placeBesideOwner(*this);
+}
+
 }  // namespace harumo::qt

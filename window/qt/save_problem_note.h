@@ -7,12 +7,14 @@ namespace harumo::qt {
 
 // Says that a save in the background failed, without a question and without holding up the
 // window: a message beside it that the user closes when they like. A later failure replaces it.
+// The same kind of note tells of a desktop key that does not work.
 class SaveProblemNote : public QMessageBox {
     Q_OBJECT
 public:
     explicit SaveProblemNote(QWidget* parent);
 
     void say(const QString& path, const QString& reason);
+    void tell(const QString& title, const QString& text);
 };
 
 }  // namespace harumo::qt

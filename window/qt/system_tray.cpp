@@ -19,6 +19,13 @@ SystemTray::SystemTray(QIcon icon, QString tip, QObject* parent)
 
 SystemTray::~SystemTray() = default;
 
+void SystemTray::setTip(const QString& tip) {
+    tip_ = tip;
+    if (trayIcon_ != nullptr) {
+        trayIcon_->setToolTip(tip_);
+    }
+}
+
 TrayIcon SystemTray::show() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         return TrayIcon::NotShown;

@@ -31,6 +31,7 @@ public:
     TrayIcon show();
     void remove();
     TrayIcon docked() const;  // whether the tray shows the icon by now
+    void setTip(const QString& tip);
 
 signals:
     void activity();

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "window/caret_rest.h"
 #include "window/win32/key_press.h"
 
@@ -85,58 +87,64 @@ LRESULT onButtonMouse(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
     }
 }
 
-// What the window's one key map makes of a key going down on a control: the press and the tab are
-// the control's to carry out, the rest the owner's.
-LRESULT onKeyDown(HWND control, WPARAM wParam, LPARAM lParam, DWORD_PTR refData) {
+// A key going down that the window took also types its character, which comes after it as
+// WM_CHAR: that is dropped, so that a digit that chose a slot searches for nothing as well.
+bool charOfKeyTaken = false;
+
+// What the window's one key map makes of a key on a control (a key going down, or the character
+// it types): the press and the tab are the control's to carry out, the rest the owner's.
+LRESULT onKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR refData) {
     ControlKeysOwner& owner = ownerOf(refData);
     const std::optional<FocusTarget> at = owner.focusTargetOf(control);
     if (!at) {
-        return DefSubclassProc(control, WM_KEYDOWN, wParam, lParam);
+        return DefSubclassProc(control, message, wParam, lParam);
     }
-    const KeyCommand command = keyCommand(keyPressOf(wParam, lParam), at->kind, KeyMode::Window);
-    switch (command.action) {
-        case KeyAction::Pass:
-            return DefSubclassProc(control, WM_KEYDOWN, wParam, lParam);
-        case KeyAction::Ignore:
-            return 0;
-        case KeyAction::Press:
-            if (IsWindowEnabled(control) != 0) {
-                notifyClicked(control);
-            }
-            return 0;
-        case KeyAction::TypeTab:
-            SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
-            return 0;
-        case KeyAction::Walk:
-        case KeyAction::Hide:
-        case KeyAction::Rename:
-        case KeyAction::Empty:
-        case KeyAction::Undo:
-        case KeyAction::Redo:
-        case KeyAction::MoveRowUp:
-        case KeyAction::MoveRowDown:
-        case KeyAction::RowMenu:
-            break;
+    const KeyPress press =
+        message == WM_CHAR ? charPressOf(wParam, lParam) : keyPressOf(wParam, lParam);
+    const KeyCommand command = keyCommand(press, *at, owner.keyMode());
+    if (message == WM_KEYDOWN) {
+        charOfKeyTaken = command.action != KeyAction::Pass;
     }
-    owner.onKeyCommand(control, command);
+    if (!carriedOutByControl(command.action)) {
+        owner.onKeyCommand(control, command);
+        return 0;
+    }
+    if (command.action == KeyAction::Pass) {
+        return DefSubclassProc(control, message, wParam, lParam);
+    }
+    if (command.action == KeyAction::Press && IsWindowEnabled(control) != 0) {
+        notifyClicked(control);
+    } else if (command.action == KeyAction::TypeTab) {
+        SendMessageW(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+    }
     return 0;
+}
+
+LRESULT onChar(HWND control, WPARAM wParam, LPARAM lParam, DWORD_PTR refData) {
+    if (std::exchange(charOfKeyTaken, false)) {
+        return 0;
+    }
+    return onKey(control, WM_CHAR, wParam, lParam, refData);
 }
 
 LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                  DWORD_PTR refData) {
     switch (message) {
         case WM_KEYDOWN:
-            return onKeyDown(button, wParam, lParam, refData);
+            return onKey(button, WM_KEYDOWN, wParam, lParam, refData);
         case WM_SYSKEYDOWN:
             // F10 is a system key: Shift+F10, the row menu's key, comes this way.
             if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) != 0) {
-                return onKeyDown(button, wParam, lParam, refData);
+                return onKey(button, WM_KEYDOWN, wParam, lParam, refData);
             }
             return DefSubclassProc(button, message, wParam, lParam);
-        case WM_KEYUP:
         case WM_CHAR:
+            // Characters are for the type-ahead; a tab or a line break means nothing to a button.
+            onChar(button, wParam, lParam, refData);
+            return 0;
+        case WM_KEYUP:
             // The platform's button presses on the release of Space; here the press came with
-            // the key going down, and a tab or a line break means nothing to a button.
+            // the key going down.
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -183,13 +191,13 @@ LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     }
     switch (message) {
         case WM_KEYDOWN:
-            return onKeyDown(edit, wParam, lParam, refData);
+            return onKey(edit, message, wParam, lParam, refData);
         case WM_CHAR:
             // The tab and the escape were dealt with as keys going down.
             if (wParam == L'\t' || wParam == 0x1B) {
                 return 0;
             }
-            return DefSubclassProc(edit, message, wParam, lParam);
+            return onChar(edit, wParam, lParam, refData);
         case WM_SETFOCUS: {
             const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
             caretResting = false;  // the box made a new caret, shown

@@ -14,6 +14,7 @@ namespace harumo::win32 {
 class ControlKeysOwner {
 public:
     virtual std::optional<FocusTarget> focusTargetOf(HWND control) const = 0;
+    virtual KeyMode keyMode() const = 0;
     virtual void onKeyCommand(HWND from, const KeyCommand& command) = 0;
 
     // A press on a button moved past the system's drag distance: no click comes of it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/win32_text.h"
+#include "window/key_settings.h"
 #include "window/layout.h"
 #include "window/win32/control_ids.h"
 #include "window/win32/dpi.h"
@@ -89,7 +90,9 @@ Form1::Form1(HINSTANCE instance, SlotFile file)
       background_{CreateSolidBrush(static_cast<COLORREF>(COLOR_GREEN))},
       previewPhrases_{previewPhrases()},
       namePhrases_{namePhrases()},
-      window_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this} {
+      window_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this},
+      desktopKey_{window_, *this},
+      keyCommands_{window_, desktopKey_, [this](FocusTarget to) { focusByKeyboard(to); }} {
     window_.setDeferredCloseRole(*this);
 }
 
@@ -140,6 +143,8 @@ Result Form1::start(int showCommand) {
     createTooltips();
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
+    // Once shown: a note about the key stands beside the window.
+    desktopKey_.start(keySettingsOf(window_.keysSection()));
     return Result::success();
 }
 
@@ -365,6 +370,11 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case TRAY_CALLBACK_MESSAGE:
             onTrayReport(static_cast<UINT>(lParam));
             return 0;
+        case WM_HOTKEY:
+            if (wParam == DESKTOP_HOTKEY_ID) {
+                desktopKey_.onDesktopKey();
+            }
+            return 0;
         case WM_SIZE:
             // The window has no minimise box, but another program, or a window manager under
             // Wine, can minimise it all the same.
@@ -390,6 +400,10 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam == SAVE_TIMER_ID) {
                 KillTimer(form1_, SAVE_TIMER_ID);
                 window_.onSaveTimer();
+                return 0;
+            }
+            if (wParam == KeyboardReturn::PASTE_TIMER_ID) {
+                keyboardReturn_.onPasteTimer();
                 return 0;
             }
             if (wParam == STILL_TIMER_ID) {
@@ -430,6 +444,7 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             dropTarget_.revoke();
+            UnregisterHotKey(form1_, DESKTOP_HOTKEY_ID);
             if (!laterStarts_.property.empty()) {
                 RemovePropW(form1_, laterStarts_.property.c_str());
             }
@@ -458,7 +473,7 @@ void Form1::onCommand(WPARAM wParam) {
             window_.onLockClick(control->row);
             break;
         case ControlKind::Command1:
-            window_.onCopyClick(control->row);
+            static_cast<void>(window_.onCopyClick(control->row));
             break;
         case ControlKind::ComP:
             window_.onPasteClick(control->row);
@@ -557,12 +572,14 @@ LRESULT Form1::onMouseActivate(LPARAM lParam) const {
 // button; never to the window itself, which takes no keys.
 void Form1::onActivate(WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
+        desktopKey_.onKeyboardLeft();
         const HWND focused = GetFocus();
         if (focusTargetOf(focused)) {
             lastFocus_ = focused;
         }
         return;
     }
+    desktopKey_.onKeyboardCame();
     if (focusTargetOf(GetFocus())) {
         return;
     }
@@ -574,33 +591,8 @@ void Form1::onActivate(WPARAM wParam) {
 }
 
 void Form1::onKeyCommand(HWND from, const KeyCommand& command) {
-    const std::optional<FocusTarget> at = focusTargetOf(from);
-    if (!at) {
-        return;
-    }
-    switch (command.action) {
-        case KeyAction::Walk:
-            onWalkKey(*at, command.walk);
-            break;
-        case KeyAction::Hide:
-            window_.onTrayButtonClick();
-            break;
-        case KeyAction::Rename:
-        case KeyAction::Empty:
-        case KeyAction::Undo:
-        case KeyAction::Redo:
-        case KeyAction::MoveRowUp:
-        case KeyAction::MoveRowDown:
-        case KeyAction::RowMenu:
-            if (at->kind != FocusKind::Command2 && at->kind != FocusKind::Text2) {
-                static_cast<void>(window_.rows().onRowKey(at->row, command.action));
-            }
-            break;
-        case KeyAction::Pass:
-        case KeyAction::Ignore:
-        case KeyAction::Press:
-        case KeyAction::TypeTab:
-            break;
+    if (const std::optional<FocusTarget> at = focusTargetOf(from)) {
+        keyCommands_.carryOut(*at, command);
     }
 }
 
@@ -692,11 +684,11 @@ void Form1::onTextDrop(SlotIndex n, ClipboardRead dropped) {
     window_.rows().onTextDrop(n, std::move(dropped));
 }
 
-void Form1::onWalkKey(FocusTarget from, WalkKey key) {
+void Form1::focusByKeyboard(FocusTarget target) {
     // Not every system hands the cleared UI state on to an owner-drawn button (Wine does not),
     // so the window keeps its own account of the keyboard's use.
     focusCues_ = FocusCues::Shown;
-    focus(nextFocus(window_.board(), from, key));
+    focus(target);
     SendMessageW(form1_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 

@@ -15,6 +15,8 @@
 #include "store/slot_board.h"
 #include "store/slot_file.h"
 #include "window/accessible_names.h"
+#include "window/desktop_key.h"
+#include "window/key_commands.h"
 #include "window/keyboard_walk.h"
 #include "window/main_window.h"
 #include "window/outside_change_ui.h"
@@ -23,6 +25,7 @@
 #include "window/win32/accessible_annotations.h"
 #include "window/win32/control_keys.h"
 #include "window/win32/folder_watch.h"
+#include "window/win32/desktop_hotkey.h"
 #include "window/win32/gdi_object.h"
 #include "window/win32/ole_drag_drop.h"
 #include "window/win32/owned_window.h"
@@ -45,7 +48,8 @@ class Form1 final : public WindowUi,
                     private RowFocusUi,
                     private DragDropUi,
                     private DropOwner,
-                    private TrayHoverUi {
+                    private TrayHoverUi,
+                    private DesktopKeyUi {
 public:
     Form1(HINSTANCE instance, SlotFile file);
     Form1(const Form1&) = delete;
@@ -99,6 +103,15 @@ public:
     void showClashNote(const std::vector<SlotIndex>& rows) override;
 
 private:
+    // DesktopKeyUi
+    KeyGrab grabDesktopKey(const KeyChord& chord) override;
+    void setTrayTip(std::string_view tip) override;
+    void sayDesktopKeyProblem(DesktopKeyProblem problem, std::string_view key) override;
+    KeyboardHolder rememberKeyboardHolder() override;
+    void takeKeyboardForChoice(SlotIndex n) override;
+    void giveKeyboardBack() override;
+    void pasteWhenBack() override;
+
     // The save timer's identifier and the message that hands a background save's end back to
     // the window's thread.
     static constexpr UINT_PTR SAVE_TIMER_ID = 1;
@@ -146,7 +159,8 @@ private:
     LRESULT onMouseActivate(LPARAM lParam) const;
     void onActivate(WPARAM wParam);
     void onKeyCommand(HWND from, const KeyCommand& command) override;
-    void onWalkKey(FocusTarget from, WalkKey key);
+    KeyMode keyMode() const override { return desktopKey_.mode(); }
+    void focusByKeyboard(FocusTarget target);
     void focus(FocusTarget target);
     void keepFocusReachable();
     std::optional<FocusTarget> focusTargetOf(HWND control) const override;
@@ -193,7 +207,10 @@ private:
     bool oleStarted_ = false;
     WindowDropTarget dropTarget_;
     Result outcome_ = Result::success();
+    KeyboardReturn keyboardReturn_;
     MainWindow window_;  // it talks to the members above through WindowUi
+    DesktopKey desktopKey_;
+    KeyCommands keyCommands_;
     // Destroyed first: the messages that destroying the window sends still reach every member.
     OwnedWindow form1_;
     FolderWatch slotFolderWatch_;  // stopped before the window it posts to goes

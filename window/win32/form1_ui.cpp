@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "store/fill_in.h"
 #include "store/win32_text.h"
 #include "window/clipboard_exchange.h"
 #include "window/win32/clipboard_worker.h"
@@ -17,7 +18,9 @@
 
 #include "store/file_io.h"
 #include "window/win32/message_loop.h"
+#include "window/win32/resource_ids.h"
 #include "window/win32/save_failure_prompt.h"
+#include "window/win32/ui_strings.h"
 
 namespace harumo::win32 {
 
@@ -262,6 +265,38 @@ void Form1::showClashNote(const std::vector<SlotIndex>& rows) {
 
 // A GUI program has no console of its own: the message goes to the standard error that a
 // starting shell may have handed down, and to the debugger.
+KeyGrab Form1::grabDesktopKey(const KeyChord& chord) {
+    return registerDesktopKey(form1_, chord);
+}
+
+void Form1::setTrayTip(std::string_view tip) {
+    tray_.setTip(tip);
+}
+
+void Form1::sayDesktopKeyProblem(DesktopKeyProblem problem, std::string_view key) {
+    const UINT text = problem == DesktopKeyProblem::HeldElsewhere ? IDS_KEY_HELD_ELSEWHERE
+                                                                  : IDS_KEY_UNREADABLE;
+    showNote(form1_, widen(fillIn(uiString(text), {std::string{key}})),
+             uiText(IDS_KEY_NOTE_TITLE));
+}
+
+KeyboardHolder Form1::rememberKeyboardHolder() {
+    return keyboardReturn_.remember(form1_);
+}
+
+void Form1::takeKeyboardForChoice(SlotIndex n) {
+    SetForegroundWindow(form1_);
+    focusByKeyboard({FocusKind::Command1, n});
+}
+
+void Form1::giveKeyboardBack() {
+    keyboardReturn_.giveBack();
+}
+
+void Form1::pasteWhenBack() {
+    keyboardReturn_.pasteWhenBack(form1_);
+}
+
 void Form1::reportOnConsole(std::string_view message) {
     const std::string line = std::string{message} + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);

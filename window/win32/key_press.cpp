@@ -41,7 +41,8 @@ KeyName nameOf(WPARAM virtualKey) {
         default:
             break;
     }
-    if ((virtualKey >= '0' && virtualKey <= '9') ||
+    // With Shift the row's digit keys type another character on most layouts: the type-ahead's.
+    if ((virtualKey >= '0' && virtualKey <= '9' && !held(VK_SHIFT)) ||
         (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9)) {
         return KeyName::Digit;
     }
@@ -55,17 +56,36 @@ int digitOf(WPARAM virtualKey) {
     return static_cast<int>(virtualKey - '0');
 }
 
+KeyModifiers modifiersHeld() {
+    return {.shift = held(VK_SHIFT),
+            .control = held(VK_CONTROL),
+            .alt = held(VK_MENU),
+            .meta = held(VK_LWIN) || held(VK_RWIN)};
+}
+
+// Bit 30: the key was already down.
+KeyRepeat repeatOf(LPARAM keyData) {
+    return (keyData & (LPARAM{1} << 30)) != 0 ? KeyRepeat::Held : KeyRepeat::First;
+}
+
 }  // namespace
+
+KeyPress charPressOf(WPARAM character, LPARAM keyData) {
+    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+    KeyModifiers modifiers = modifiersHeld();
+    if (modifiers.control && modifiers.alt) {
+        modifiers.control = modifiers.alt = false;  // AltGr, which the system reports so
+    }
+    return {.modifiers = modifiers,
+            .repeat = repeatOf(keyData),
+            .character = surrogate ? 0 : static_cast<char32_t>(character)};
+}
 
 KeyPress keyPressOf(WPARAM virtualKey, LPARAM keyData) {
     KeyPress press{
         .name = nameOf(virtualKey),
-        .modifiers = {.shift = held(VK_SHIFT),
-                      .control = held(VK_CONTROL),
-                      .alt = held(VK_MENU),
-                      .meta = held(VK_LWIN) || held(VK_RWIN)},
-        // Bit 30: the key was already down.
-        .repeat = (keyData & (LPARAM{1} << 30)) != 0 ? KeyRepeat::Held : KeyRepeat::First,
+        .modifiers = modifiersHeld(),
+        .repeat = repeatOf(keyData),
     };
     if (press.name == KeyName::Digit) {
         press.digit = digitOf(virtualKey);

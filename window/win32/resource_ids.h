@@ -109,3 +109,7 @@
 // The tray icon's menu.
 #define IDS_TRAY_SHOW 510
 #define IDS_TRAY_QUIT 511
+// The desktop key's note.
+#define IDS_KEY_NOTE_TITLE 400
+#define IDS_KEY_HELD_ELSEWHERE 401
+#define IDS_KEY_UNREADABLE 402

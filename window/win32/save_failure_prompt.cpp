@@ -124,17 +124,17 @@ LRESULT CALLBACK placeNote(int code, WPARAM wParam, LPARAM lParam) {
 
 // A message box is modal to its own thread only: on one of its own it holds up nothing. It ends
 // with the process if the user never closes it.
-void showNoteBeside(HWND beside, std::wstring note, UINT icon) {
+void showNoteBeside(HWND beside, std::wstring note, UINT icon,
+                    std::wstring title = uiText(IDS_MESSAGE_TITLE)) {
     std::optional<RECT> window;
     RECT rect{};
     if (IsWindowVisible(beside) != 0 && GetWindowRect(beside, &rect) != 0) {
         window = rect;  // hidden in the tray: where the system puts it
     }
-    std::thread{[note = std::move(note), window, icon] {
+    std::thread{[note = std::move(note), title = std::move(title), window, icon] {
         noteBeside = window;
         notePlacer = SetWindowsHookExW(WH_CBT, placeNote, nullptr, GetCurrentThreadId());
-        MessageBoxW(nullptr, note.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
-                    MB_OK | icon | MB_TOPMOST);
+        MessageBoxW(nullptr, note.c_str(), title.c_str(), MB_OK | icon | MB_TOPMOST);
         if (notePlacer != nullptr) {
             UnhookWindowsHookEx(notePlacer);
         }
@@ -148,6 +148,10 @@ void showSaveProblem(HWND beside, std::string_view path, std::string_view reason
                    uiText(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) + L"\n\n" +
                        uiText(IDS_SAVE_KEPT_IN_WINDOW),
                    MB_ICONWARNING);
+}
+
+void showNote(HWND beside, std::wstring note, std::wstring title) {
+    showNoteBeside(beside, std::move(note), MB_ICONWARNING, std::move(title));
 }
 
 void showClashNote(HWND beside, const std::vector<SlotIndex>& rows) {

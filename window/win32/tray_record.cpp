@@ -38,7 +38,7 @@ void TrayRecord::fill(HWND window, HICON icon) {
     record_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record_.uCallbackMessage = TRAY_CALLBACK_MESSAGE;
     record_.hIcon = icon;
-    const std::string tip = toAnsi(TRAY_TIP);
+    const std::string tip = toAnsi(tip_);
     const std::size_t length = std::min(tip.size(), sizeof(record_.szTip) - 1);
     std::fill(std::begin(record_.szTip), std::end(record_.szTip), '\0');
     std::copy_n(tip.begin(), length, record_.szTip);

@@ -4,6 +4,10 @@
 
 #include <shellapi.h>
 
+#include <string>
+#include <string_view>
+
+#include "window/tray_hider.h"
 #include "window/window_ui.h"
 
 namespace harumo::win32 {
@@ -27,10 +31,13 @@ public:
     TrayIcon add(HWND window, HICON icon);
     void remove();  // whether or not an icon is up
     bool added() const { return added_; }
+    // The tip of every later add (UTF-8; cut to the record's 63 bytes).
+    void setTip(std::string_view tip) { tip_ = tip; }
 
 private:
     void fill(HWND window, HICON icon);
 
+    std::string tip_{TRAY_TIP};
     NOTIFYICONDATAA record_{};
     bool added_ = false;
 };

@@ -80,6 +80,14 @@
         <translation>メモ欄 (保存されません)</translation>
     </message>
     <message>
+        <source>The desktop key %1 is taken by another program, so it does not bring Harumo. Another key can be chosen in date.ini, section [KEYS], key Show.</source>
+        <translation>デスクトップのキー %1 は他のプログラムが使っているため、ハルモを呼び出せません。date.ini の [KEYS] の Show で別のキーを選べます。</translation>
+    </message>
+    <message>
+        <source>date.ini names the desktop key &quot;%1&quot;, which Harumo does not know, so no key brings it. Write it as Ctrl+Alt+Ins is written.</source>
+        <translation>date.ini のデスクトップのキー「%1」はハルモの知らないキーのため、どのキーでも呼び出せません。Ctrl+Alt+Ins のように書いてください。</translation>
+    </message>
+    <message>
         <source>cannot open %1: %2</source>
         <translation>%1 を開けません: %2</translation>
     </message>
@@ -302,6 +310,10 @@ Reason: %2</source>
     <message>
         <source>All files (*)</source>
         <translation>すべてのファイル (*)</translation>
+    </message>
+    <message>
+        <source>Harumo: desktop key</source>
+        <translation>ハルモ: デスクトップのキー</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,178 @@
+"""The desktop key: from any program it brings harumo with the keyboard, a few keys choose a slot,
+and its text goes onto the clipboard and is pasted where the user was typing. Under openbox,
+with a small text field of the tests' own as the other program."""
+
+import ctypes
+import os
+
+from desktop import START_TIMEOUT, X11, wait_until
+from harumo_e2e import check, hide_into_tray, write_slot_file
+from cases_reaching import focused_window
+
+DESKTOP_KEY = "ctrl+alt+Insert"
+
+
+class TextField:
+    """The other program: a one-line text field that writes what it holds to a file."""
+
+    def __init__(self, ctx, desktop):
+        self.path = os.path.join(ctx.folder("field"), "text")
+        self.process = desktop.start([os.environ["HARUMO_E2E_TEXT_FIELD"], self.path])
+        self.window = desktop.wait_window(name="^text field$", timeout=START_TIMEOUT)
+        self.desktop = desktop
+        self.focus()
+
+    def focus(self):
+        self.desktop.activate(self.window)
+        wait_until(self.has_keyboard, "the text field to have the keyboard")
+
+    def has_keyboard(self):
+        focus, active = focused_window(self.desktop)
+        return active == self.window and focus != 0
+
+    def text(self):
+        try:
+            with open(self.path, "rb") as file:
+                return file.read()
+        except FileNotFoundError:
+            return b""
+
+    def wait_text(self, text):
+        wait_until(lambda: self.text() == text, f"the text field to hold {text!r}, "
+                   f"not {self.text()!r}")
+
+
+def has_keyboard(desktop, harumo):
+    return focused_window(desktop) == (harumo.window, harumo.window)
+
+
+def summon(desktop, harumo):
+    desktop.key(DESKTOP_KEY)
+    wait_until(lambda: desktop.viewable(harumo.window) and has_keyboard(desktop, harumo),
+               "the desktop key to bring harumo with the keyboard")
+
+
+def start_with_slots(ctx, desktop, values, keys=None):
+    folder = ctx.folder("program")
+    stored = {f"K{n}": "C" for n in range(20)}
+    stored.update(values)
+    write_slot_file(os.path.join(folder, "date.ini"), stored)
+    if keys is not None:
+        with open(os.path.join(folder, "date.ini"), "ab") as file:
+            file.write(b"[KEYS]\r\n" + "".join(f"{k}={v}\r\n" for k, v in keys.items()).encode())
+    return ctx.start(desktop, folder)
+
+
+def case_desktop_key_brings_and_sends_back(ctx):
+    """The key brings the window from the front and from the tray with the keyboard; Escape and
+    the key pressed again send it back where it came from, the keyboard to the text field."""
+    with ctx.desktop(window_manager=True) as desktop:
+        harumo = start_with_slots(ctx, desktop, {"K0": "Cfirst"})
+        field = TextField(ctx, desktop)
+
+        summon(desktop, harumo)
+        desktop.key("Escape")
+        wait_until(field.has_keyboard, "Escape to give the keyboard back")
+        check(desktop.viewable(harumo.window), "the window left the front for the tray")
+
+        summon(desktop, harumo)
+        desktop.key(DESKTOP_KEY)
+        wait_until(field.has_keyboard, "the key again to give the keyboard back")
+        check(desktop.viewable(harumo.window), "the window went into the tray")
+
+        hide_into_tray(harumo, desktop)
+        field.focus()
+        summon(desktop, harumo)
+        check(not desktop.tray_icons(), "the tray icon stayed")
+        desktop.key("Escape")
+        wait_until(lambda: not desktop.viewable(harumo.window), "the window back into the tray")
+        wait_until(desktop.tray_icons, "the tray icon back")
+        wait_until(field.has_keyboard, "the keyboard back from the tray's window")
+
+        summon(desktop, harumo)
+        desktop.key(DESKTOP_KEY)
+        wait_until(lambda: not desktop.viewable(harumo.window), "the key again: into the tray")
+        wait_until(field.has_keyboard, "the keyboard back after the key again")
+        check(field.text() == b"", f"something was typed into the field: {field.text()!r}")
+        harumo.process.terminate()
+        check(harumo.wait_exit() == 0, "exit code")
+
+
+def case_desktop_key_chooses_and_pastes(ctx):
+    """Down and Return, a digit, and typed letters each choose a slot: its text is on the
+    clipboard, the keyboard back in the text field, and the text pasted there. With PasteBack=0
+    the text is only on the clipboard."""
+    values = {"K0": "Cfirst", "K1": "Csecond", "K2": "RHello World", "K4": "Cfourth",
+              "K9": "Ctenth", "K12": "CBig Apple"}
+    with ctx.desktop(window_manager=True) as desktop:
+        harumo = start_with_slots(ctx, desktop, values)
+        field = TextField(ctx, desktop)
+
+        def choose(*keys, text, pasted):
+            summon(desktop, harumo)
+            desktop.key(*keys)
+            wait_until(lambda: desktop.clipboard_get() == text, f"{keys}: {text!r} copied")
+            wait_until(field.has_keyboard, f"{keys}: the keyboard back in the text field")
+            field.wait_text(pasted)
+
+        choose("Down", "Return", text=b"second", pasted=b"second")
+        choose("3", text=b"Hello World", pasted=b"secondHello World")
+        choose("0", text=b"tenth", pasted=b"secondHello Worldtenth")
+        # From row 10, the last chosen: "ap" is in row 13 only, "P" folded to "p".
+        summon(desktop, harumo)
+        desktop.type("aP")
+        desktop.key("space")
+        wait_until(lambda: desktop.clipboard_get() == b"Big Apple", "type-ahead's row copied")
+        field.wait_text(b"secondHello WorldtenthBig Apple")
+        harumo.process.terminate()
+        check(harumo.wait_exit() == 0, "exit code")
+
+        harumo = start_with_slots(ctx, desktop, values, keys={"PasteBack": "0"})
+        field.focus()
+        choose("5", text=b"fourth", pasted=b"secondHello WorldtenthBig Apple")
+        harumo.process.terminate()
+        check(harumo.wait_exit() == 0, "exit code")
+        with open(harumo.slot_file, "rb") as file:
+            check(b"[KEYS]\r\nPasteBack=0\r\n" in file.read(), "the [KEYS] section was lost")
+
+
+def grab_elsewhere(desktop):
+    """Another client takes Ctrl+Alt+Insert for itself, with and without Num Lock."""
+    other = X11(desktop.display_name)
+    xlib = other.xlib
+    xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XGrabKey.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_uint, ctypes.c_ulong,
+                              ctypes.c_int, ctypes.c_int, ctypes.c_int]
+    insert = xlib.XKeysymToKeycode(other.display, 0xFF63)
+    control_alt = 4 | 8
+    xlib.XGrabKey(other.display, insert, control_alt, other.root, 1, 1, 1)
+    xlib.XSync(other.display, 0)
+    return other
+
+
+def case_desktop_key_held_elsewhere(ctx):
+    """A key that another client already grabbed is said once in a note beside the window, and
+    the program runs on; a key of date.ini's own choosing works instead."""
+    with ctx.desktop(window_manager=True) as desktop:
+        other = grab_elsewhere(desktop)
+        harumo = start_with_slots(ctx, desktop, {"K0": "Cfirst"})
+        note = desktop.wait_window(name="^Harumo: desktop key$", timeout=START_TIMEOUT)
+        check(len(desktop.find_windows(name="^Harumo: desktop key$")) == 1, "more than one note")
+        harumo.click("Command1", 0)
+        wait_until(lambda: desktop.clipboard_get() == b"first", "the window to work on")
+        check(desktop.viewable(note), "the note went")
+        harumo.process.terminate()
+        check(harumo.wait_exit() == 0, "exit code")
+
+        harumo = start_with_slots(ctx, desktop, {"K0": "Cfirst"}, keys={"Show": "Shift+Ctrl+F9"})
+        field = TextField(ctx, desktop)
+        desktop.key("ctrl+shift+F9")
+        wait_until(lambda: has_keyboard(desktop, harumo), "date.ini's own key to bring harumo")
+        desktop.key("1")
+        wait_until(lambda: desktop.clipboard_get() == b"first", "slot 1 copied")
+        field.wait_text(b"first")
+        check(not desktop.find_windows(name="^Harumo: desktop key$"), "a note about a free key")
+        harumo.process.terminate()
+        check(harumo.wait_exit() == 0, "exit code")
+        other.close()

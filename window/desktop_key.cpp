@@ -1,0 +1,110 @@
+#include "window/desktop_key.h"
+
+#include "window/main_window.h"
+#include "window/tray_hider.h"
+
+namespace harumo {
+
+std::string trayTipWith(const std::optional<KeyChord>& desktopKey) {
+    std::string tip{TRAY_TIP};
+    if (desktopKey) {
+        tip += " (" + keyChordText(*desktopKey) + ")";
+    }
+    return tip;
+}
+
+void DesktopKey::start(const KeySettings& settings) {
+    pasteBack_ = settings.pasteBack;
+    switch (settings.use) {
+        case DesktopKeyUse::Off:
+            return;
+        case DesktopKeyUse::Unreadable:
+            ui_.sayDesktopKeyProblem(DesktopKeyProblem::Unreadable, settings.written);
+            return;
+        case DesktopKeyUse::On:
+            break;
+    }
+    switch (ui_.grabDesktopKey(settings.chord)) {
+        case KeyGrab::Grabbed:
+            ui_.setTrayTip(trayTipWith(settings.chord));
+            break;
+        case KeyGrab::HeldElsewhere:
+            ui_.sayDesktopKeyProblem(DesktopKeyProblem::HeldElsewhere,
+                                     keyChordText(settings.chord));
+            break;
+        case KeyGrab::NotOffered:
+            break;
+    }
+}
+
+void DesktopKey::onDesktopKey() {
+    if (mode_ == KeyMode::Summoned) {
+        goBack(Paste::No);
+        return;
+    }
+    if (window_.closed() || window_.askingQuestion()) {
+        // The question is what the program shows until it is answered; a start again says so.
+        static_cast<void>(window_.onShowRequest());
+        return;
+    }
+    cameFrom_ = ui_.rememberKeyboardHolder();
+    cameFromTray_ = window_.trayPlace() == WindowPlace::InTray;
+    if (window_.onShowRequest() != ShowOutcome::Shown) {
+        return;
+    }
+    mode_ = KeyMode::Summoned;
+    arrived_ = false;
+    typeAhead_.reset();
+    ui_.takeKeyboardForChoice(lastChosen_);
+}
+
+void DesktopKey::onKeyboardCame() {
+    arrived_ = true;
+}
+
+// A click into another program ends the choice; the window stays where it is now.
+void DesktopKey::onKeyboardLeft() {
+    if (mode_ == KeyMode::Summoned && arrived_) {
+        mode_ = KeyMode::Window;
+    }
+}
+
+void DesktopKey::onChooseSlot(SlotIndex n) {
+    if (mode_ != KeyMode::Summoned) {
+        return;
+    }
+    lastChosen_ = n;
+    // A copy that failed has beeped; the window stays, to choose again or go back. A close that
+    // came while the clipboard was waited for has ended the program meanwhile.
+    if (!window_.onCopyClick(n).ok() || window_.closed()) {
+        return;
+    }
+    goBack(pasteBack_ == PasteBack::On ? Paste::Yes : Paste::No);
+}
+
+void DesktopKey::onGoBack() {
+    if (mode_ == KeyMode::Summoned) {
+        goBack(Paste::No);
+    }
+}
+
+std::optional<SlotIndex> DesktopKey::onTypeAhead(char32_t typed, SlotIndex focused,
+                                                 TypeAhead::Clock::time_point at) {
+    return typeAhead_.onCharacter(typed, at, window_.board(), focused);
+}
+
+void DesktopKey::goBack(Paste paste) {
+    mode_ = KeyMode::Window;
+    if (cameFromTray_ && window_.trayPlace() == WindowPlace::Shown) {
+        window_.onTrayButtonClick();
+    }
+    if (cameFrom_ != KeyboardHolder::OtherProgram) {
+        return;  // the keyboard stays: nobody else was typing
+    }
+    ui_.giveKeyboardBack();
+    if (paste == Paste::Yes) {
+        ui_.pasteWhenBack();
+    }
+}
+
+}  // namespace harumo
