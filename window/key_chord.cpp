@@ -82,7 +82,8 @@ bool setKey(KeyChord& chord, std::string_view part) {
     if (part.size() >= 2 && (part.front() == 'F' || part.front() == 'f')) {
         int number = 0;
         const std::string_view digits = part.substr(1);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
         if (error == std::errc{} && end == digits.data() + digits.size() && digits.front() != '0' &&
             number >= 1 && number <= HIGHEST_FUNCTION_KEY) {
             chord.function = number;

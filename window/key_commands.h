@@ -9,8 +9,9 @@
 namespace harumo {
 
 // The commands of the key map that reach beyond the control they were pressed on: moving the
-// focus, hiding the window, the desktop key's choice, the type-ahead and the row keys. Every toolkit hands them
-// here and carries out only the press of its own control and the scratch box's tab.
+// focus, hiding the window, the desktop key's choice, the type-ahead and the row keys. Every
+// toolkit hands them here and carries out only the press of its own control and the scratch box's
+// tab.
 class KeyCommands {
 public:
     using Focus = std::function<void(FocusTarget)>;  // the focus moves there, by the keyboard

@@ -47,10 +47,11 @@ std::optional<KeyCommand> tabCommand(const KeyPress& press) {
     return std::nullopt;
 }
 
-// Escape hides on its press alone (or, during the desktop key's choice, sends the window back), never on the repeats of a key held down. A question, such
-// as the one about an unreadable slot file, is answered as the key goes down, and the repeats of
-// a key held on then reach the window: they must not send it into the tray unasked, nor every
-// later window that comes up under the pointer while the key stays down.
+// Escape hides on its press alone (or, during the desktop key's choice, sends the window back),
+// never on the repeats of a key held down. A question, such as the one about an unreadable slot
+// file, is answered as the key goes down, and the repeats of a key held on then reach the window:
+// they must not send it into the tray unasked, nor every later window that comes up under the
+// pointer while the key stays down.
 std::optional<KeyCommand> escapeCommand(const KeyPress& press, KeyMode mode) {
     if (press.name != KeyName::Escape || press.modifiers != NONE) {
         return std::nullopt;

@@ -41,7 +41,7 @@ struct KeyPress {
     KeyName name = KeyName::Other;
     KeyModifiers modifiers{};
     KeyRepeat repeat = KeyRepeat::First;
-    int digit = 0;            // for KeyName::Digit
+    int digit = 0;           // for KeyName::Digit
     char32_t character = 0;  // what the key types, for the type-ahead; 0 when it types nothing
 };
 

@@ -343,7 +343,8 @@ TEST_F(SlotFileTest, TheWindowPositionLoadsOnlyWhenBothNumbersAreWhole) {
 
 // The program reads section KEYS and never writes it: what the user wrote there stays as written.
 TEST_F(SlotFileTest, SectionKeysIsReadAndKeptAsWrittenThroughASave) {
-    const std::string keys = "[keys]\r\n; the desktop key\r\nshow = Ctrl+Shift+F9\r\nPasteBack=0\r\n";
+    const std::string keys =
+        "[keys]\r\n; the desktop key\r\nshow = Ctrl+Shift+F9\r\nPasteBack=0\r\n";
     writeFile(dataFile("Rslot") + keys);
     SlotFile file{path()};
     SlotBoard board;

@@ -19,8 +19,9 @@ public:
     }
     void setTrayTip(std::string_view tip) override { calls.push_back("tip " + std::string{tip}); }
     void sayDesktopKeyProblem(DesktopKeyProblem problem, std::string_view key) override {
-        calls.push_back(std::string{problem == DesktopKeyProblem::HeldElsewhere ? "held " : "unknown "} +
-                        std::string{key});
+        calls.push_back(
+            std::string{problem == DesktopKeyProblem::HeldElsewhere ? "held " : "unknown "} +
+            std::string{key});
     }
     KeyboardHolder rememberKeyboardHolder() override {
         calls.push_back("remember");
@@ -67,13 +68,19 @@ TEST_F(DesktopKeyTest, StartGrabsTheKeyOrSaysOnceWhyNot) {
     };
     const Case cases[] = {
         {"the default", {}, KeyGrab::Grabbed, {"grab Ctrl+Alt+Ins", "tip ハルモ (Ctrl+Alt+Ins)"}},
-        {"date.ini's own", {.show = "shift+ctrl+f9"}, KeyGrab::Grabbed,
+        {"date.ini's own",
+         {.show = "shift+ctrl+f9"},
+         KeyGrab::Grabbed,
          {"grab Ctrl+Shift+F9", "tip ハルモ (Ctrl+Shift+F9)"}},
-        {"held by another program", {}, KeyGrab::HeldElsewhere,
+        {"held by another program",
+         {},
+         KeyGrab::HeldElsewhere,
          {"grab Ctrl+Alt+Ins", "held Ctrl+Alt+Ins"}},
         {"a desktop that offers none", {}, KeyGrab::NotOffered, {"grab Ctrl+Alt+Ins"}},
         {"turned off", {.show = " "}, KeyGrab::Grabbed, {}},
-        {"a key nobody knows", {.show = "Ctrl+Hyper+Q"}, KeyGrab::Grabbed,
+        {"a key nobody knows",
+         {.show = "Ctrl+Hyper+Q"},
+         KeyGrab::Grabbed,
          {"unknown Ctrl+Hyper+Q"}},
     };
     startKeys();

@@ -16,7 +16,10 @@ KeyPress key(KeyName name, KeyModifiers modifiers = NONE, KeyRepeat repeat = Key
 }
 
 KeyPress digit(int d, KeyModifiers modifiers = NONE, KeyRepeat repeat = KeyRepeat::First) {
-    return {.name = KeyName::Digit, .modifiers = modifiers, .repeat = repeat, .digit = d,
+    return {.name = KeyName::Digit,
+            .modifiers = modifiers,
+            .repeat = repeat,
+            .digit = d,
             .character = U'0' + static_cast<char32_t>(d)};
 }
 
@@ -60,8 +63,7 @@ TEST(KeyMap, WhatEachKeyDoesOnAButtonAndInTheScratchBox) {
         {"Left", key(KeyName::Left), PASTE_3, walk(WalkKey::Left)},
         {"Right", key(KeyName::Right), THIN, walk(WalkKey::Right)},
         // Modified arrows are no plain ones: Ctrl moves the row, the others are left alone.
-        {"Ctrl+Down", key(KeyName::Down, CONTROL), COPY_3,
-         KeyCommand{KeyAction::MoveRowDown}},
+        {"Ctrl+Down", key(KeyName::Down, CONTROL), COPY_3, KeyCommand{KeyAction::MoveRowDown}},
         {"Ctrl+Up", key(KeyName::Up, CONTROL), PASTE_3, KeyCommand{KeyAction::MoveRowUp}},
         {"Ctrl+Up on the thin button", key(KeyName::Up, CONTROL), THIN, PASS},
         {"Shift+Left", key(KeyName::Left, SHIFT), COPY_3, PASS},
@@ -86,8 +88,7 @@ TEST(KeyMap, WhatEachKeyDoesOnAButtonAndInTheScratchBox) {
         {"Delete", key(KeyName::Delete), COPY_3, KeyCommand{KeyAction::Empty}},
         {"Shift+Delete", key(KeyName::Delete, SHIFT), COPY_3, PASS},
         {"Ctrl+Z", key(KeyName::Z, CONTROL), PASTE_3, KeyCommand{KeyAction::Undo}},
-        {"Ctrl+Shift+Z", key(KeyName::Z, CONTROL_SHIFT), COPY_3,
-         KeyCommand{KeyAction::Redo}},
+        {"Ctrl+Shift+Z", key(KeyName::Z, CONTROL_SHIFT), COPY_3, KeyCommand{KeyAction::Redo}},
         {"Ctrl+Y", key(KeyName::Y, CONTROL), COPY_3, KeyCommand{KeyAction::Redo}},
         {"Z alone", key(KeyName::Z), COPY_3, PASS},
         {"Menu", key(KeyName::Menu), COPY_3, KeyCommand{KeyAction::RowMenu}},
@@ -115,14 +116,11 @@ TEST(KeyMap, WhatEachKeyDoesOnAButtonAndInTheScratchBox) {
         {"a letter in the box", typed(U'a'), BOX, PASS},
         {"a digit in the box", digit(4), BOX, PASS},
         {"Tab in the box", key(KeyName::Tab), BOX, walk(WalkKey::Tab)},
-        {"Shift+Tab in the box", key(KeyName::Tab, SHIFT), BOX,
-         walk(WalkKey::BackTab)},
-        {"Ctrl+Tab in the box", key(KeyName::Tab, CONTROL), BOX,
-         KeyCommand{KeyAction::TypeTab}},
+        {"Shift+Tab in the box", key(KeyName::Tab, SHIFT), BOX, walk(WalkKey::BackTab)},
+        {"Ctrl+Tab in the box", key(KeyName::Tab, CONTROL), BOX, KeyCommand{KeyAction::TypeTab}},
         {"Ctrl+Shift+Tab in the box", key(KeyName::Tab, CONTROL_SHIFT), BOX, IGNORE},
         {"Escape in the box", key(KeyName::Escape), BOX, HIDE},
-        {"Escape held in the box", key(KeyName::Escape, NONE, KeyRepeat::Held), BOX,
-         IGNORE},
+        {"Escape held in the box", key(KeyName::Escape, NONE, KeyRepeat::Held), BOX, IGNORE},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keyCommand(c.press, c.at, KeyMode::Window), c.command) << c.what;
@@ -139,7 +137,8 @@ TEST(KeyMap, WhileTheDesktopKeysChoiceIsOpen) {
         {"Space on a P", key(KeyName::Space), PASTE_3, PRESS},
         {"1", digit(1), LOCK_3, onSlot(KeyAction::ChooseSlot, 0)},
         {"0", digit(0), THIN, onSlot(KeyAction::ChooseSlot, 9)},
-        {"7 on the keypad or with Shift", digit(7, SHIFT), COPY_3, onSlot(KeyAction::ChooseSlot, 6)},
+        {"7 on the keypad or with Shift", digit(7, SHIFT), COPY_3,
+         onSlot(KeyAction::ChooseSlot, 6)},
         {"Escape", key(KeyName::Escape), COPY_3, KeyCommand{KeyAction::GoBack}},
         {"Escape in the box", key(KeyName::Escape), BOX, KeyCommand{KeyAction::GoBack}},
         {"a digit in the box", digit(2), BOX, PASS},

@@ -73,7 +73,9 @@ TEST(TypeAhead, TextHoldsWhatWasTypedCaseFolded) {
         {"МОСКВА", U"москва", true},
         {"ＡＢＣ", U"ａｂｃ", true},
         {"ハルモ", U"ルモ", true},
-        {"a\xFF" "bc", U"bc", true},  // a byte that is no UTF-8 breaks nothing after it
+        {"a\xFF"
+         "bc",
+         U"bc", true},  // a byte that is no UTF-8 breaks nothing after it
         {"", U"a", false},
     };
     for (const Case& c : cases) {

@@ -149,9 +149,8 @@ void Form1::createKeyboardFocus() {
     keyboard_ = new KeyboardFocus{
         mainWindow_.board(),
         {.mode = [this] { return desktopKey_.mode(); },
-         .carryOut = [this](FocusTarget at, const KeyCommand& command) {
-             keyCommands_.carryOut(at, command);
-         }},
+         .carryOut = [this](FocusTarget at,
+                            const KeyCommand& command) { keyCommands_.carryOut(at, command); }},
         this};
     keyboard_->addButton(*command2_, {FocusKind::Command2, 0});
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
@@ -181,7 +180,8 @@ void Form1::createDesktopKey() {
     connect(desktopKeyGrab_, &X11DesktopKey::pressed, this, [this] { desktopKey_.onDesktopKey(); });
     for (SlotRow* row : rows_) {
         FlatButton& copy = row->command1();
-        connect(&copy, &FlatButton::keyboardFocused, this, [this, &copy] { showPreviewOfFocus(copy); });
+        connect(&copy, &FlatButton::keyboardFocused, this,
+                [this, &copy] { showPreviewOfFocus(copy); });
     }
 }
 
@@ -195,7 +195,8 @@ void Form1::showPreviewOfFocus(FlatButton& copyButton) {
 void Form1::connectRow(SlotIndex n) {
     SlotRow& row = *rows_[static_cast<std::size_t>(n)];
     connect(&row.comC(), &FlatButton::clicked, this, [this, n] { mainWindow_.onLockClick(n); });
-    connect(&row.command1(), &FlatButton::clicked, this, [this, n] { static_cast<void>(mainWindow_.onCopyClick(n)); });
+    connect(&row.command1(), &FlatButton::clicked, this,
+            [this, n] { static_cast<void>(mainWindow_.onCopyClick(n)); });
     connect(&row.comP(), &FlatButton::clicked, this, [this, n] { mainWindow_.onPasteClick(n); });
     connect(&row.comC(), &FlatButton::hovered, this,
             [this] { mainWindow_.onButtonHover(ButtonKind::Lock); });
@@ -749,7 +750,8 @@ void Form1::takeKeyboardForChoice(SlotIndex n) {
     keyboard_->focus({FocusKind::Command1, n});
     // A grab's press is no event of Qt's windows, so Qt's own request for the focus carries an
     // older time, which a window manager may hold against it.
-    keyboardReturn_->activate(static_cast<std::uint32_t>(winId()), desktopKeyGrab_->lastPressTime());
+    keyboardReturn_->activate(static_cast<std::uint32_t>(winId()),
+                              desktopKeyGrab_->lastPressTime());
 }
 
 void Form1::giveKeyboardBack() {

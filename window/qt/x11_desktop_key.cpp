@@ -80,8 +80,8 @@ KeyGrab X11DesktopKey::grab(const KeyChord& chord) {
     modifiers_ = maskOf(chord.modifiers);
     const std::uint16_t numLock = numLockMask(*keyboard);
     lockMask_ = static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock);
-    const std::array<std::uint16_t, 4> locks{0, XCB_MOD_MASK_LOCK, numLock,
-                                             static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
+    const std::array<std::uint16_t, 4> locks{
+        0, XCB_MOD_MASK_LOCK, numLock, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
     std::array<xcb_void_cookie_t, locks.size()> asked{};
     for (std::size_t i = 0; i < locks.size(); ++i) {
         asked[i] = xcb_grab_key_checked(connection, 1, root_,

@@ -66,14 +66,14 @@ void askWindowManagerToActivate(const X11Keyboard& keyboard, xcb_window_t window
 bool modifiersHeld(const X11Keyboard& keyboard) {
     const auto reply = owned(xcb_query_pointer_reply(
         keyboard.connection, xcb_query_pointer(keyboard.connection, keyboard.root), nullptr));
-    constexpr std::uint16_t modifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL |
-                                        XCB_MOD_MASK_1 | XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
+    constexpr std::uint16_t modifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 |
+                                        XCB_MOD_MASK_4 | XCB_MOD_MASK_5;
     return reply && (reply->mask & modifiers) != 0;
 }
 
 void sendKey(const X11Keyboard& keyboard, std::uint8_t type, std::uint8_t keycode) {
-    xcb_test_fake_input(keyboard.connection, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0,
-                        0, 0);
+    xcb_test_fake_input(keyboard.connection, type, keycode, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0,
+                        0);
 }
 
 }  // namespace
@@ -151,7 +151,8 @@ void X11KeyboardReturn::tryPaste() {
         return;
     }
     wait_.stop();
-    const auto control = static_cast<std::uint8_t>(XKeysymToKeycode(keyboard->display, XK_Control_L));
+    const auto control =
+        static_cast<std::uint8_t>(XKeysymToKeycode(keyboard->display, XK_Control_L));
     const auto v = static_cast<std::uint8_t>(XKeysymToKeycode(keyboard->display, XK_v));
     if (control == 0 || v == 0) {
         return;

@@ -156,7 +156,8 @@ void KeyboardReturn::onPasteTimer() {
     }
     KillTimer(own_, PASTE_TIMER_ID);
     std::array<INPUT, 4> inputs{keyInput(VK_CONTROL, 0), keyInput('V', 0),
-                                keyInput('V', KEYEVENTF_KEYUP), keyInput(VK_CONTROL, KEYEVENTF_KEYUP)};
+                                keyInput('V', KEYEVENTF_KEYUP),
+                                keyInput(VK_CONTROL, KEYEVENTF_KEYUP)};
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 

@@ -274,10 +274,9 @@ void Form1::setTrayTip(std::string_view tip) {
 }
 
 void Form1::sayDesktopKeyProblem(DesktopKeyProblem problem, std::string_view key) {
-    const UINT text = problem == DesktopKeyProblem::HeldElsewhere ? IDS_KEY_HELD_ELSEWHERE
-                                                                  : IDS_KEY_UNREADABLE;
-    showNote(form1_, widen(fillIn(uiString(text), {std::string{key}})),
-             uiText(IDS_KEY_NOTE_TITLE));
+    const UINT text =
+        problem == DesktopKeyProblem::HeldElsewhere ? IDS_KEY_HELD_ELSEWHERE : IDS_KEY_UNREADABLE;
+    showNote(form1_, widen(fillIn(uiString(text), {std::string{key}})), uiText(IDS_KEY_NOTE_TITLE));
 }
 
 KeyboardHolder Form1::rememberKeyboardHolder() {
