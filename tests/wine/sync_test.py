@@ -114,7 +114,10 @@ class TwoMachinesTest(unittest.TestCase):
         try:
             one = wh.Harumo(desk, folder="machine-one", date_ini=data_file({"K0": "Cshared"}))
             programs.append(one)
-            two = wh.Harumo(desk, folder="machine-two", date_ini=data_file({"K0": "Cshared"}),
+            # Without a desktop key of its own: the first program holds it, and the note that
+            # says so would stand over the first window.
+            two = wh.Harumo(desk, folder="machine-two",
+                            date_ini=data_file({"K0": "Cshared"}) + b"[KEYS]\r\nShow=\r\n",
                             others=[one.window])
             programs.append(two)
             desk._xdotool("windowmove", two.window, 420, 60)
