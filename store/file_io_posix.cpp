@@ -142,6 +142,8 @@ void syncFolder(const std::filesystem::path& folder) {
         static_cast<void>(::fsync(dir.get()));
 }
 
+// Failures name the slot file: the temporary is the program's own business, and a name the user
+// never chose tells them nothing about which file was not saved.
 Result writeTemporary(int fd, const std::filesystem::path& name, const ByteProducer& produce,
                       const struct stat* old) {
     if (old)
@@ -310,10 +312,10 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
             if (std::optional<Result> gone = folderGoneFailure(target))
                 return *std::move(gone);
         }
-        return Result::failure(describe(storeWording().cannotCreate, temporary, error));
+        return Result::failure(describe(storeWording().cannotWrite, target, error));
     }
 
-    Result written = writeTemporary(fd.get(), temporary, produce, hadFile ? &old : nullptr);
+    Result written = writeTemporary(fd.get(), target, produce, hadFile ? &old : nullptr);
     if (written && beforeReplace)
         written = beforeReplace(temporary);
     if (written && hadFile && old.st_nlink > 1) {
@@ -322,7 +324,7 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
         return written;
     }
     if (written && ::close(fd.release()) != 0) {
-        written = Result::failure(describe(storeWording().cannotWrite, temporary, errno));
+        written = Result::failure(describe(storeWording().cannotWrite, target, errno));
     }
     if (written && ::rename(temporary.c_str(), target.c_str()) != 0) {
         written = Result::failure(describe(storeWording().cannotReplace, target, errno));

@@ -169,7 +169,7 @@ Result copyOver(HANDLE temporary, HANDLE file, const std::filesystem::path& targ
 Result rewriteInPlace(const std::filesystem::path& temporary, const std::filesystem::path& target) {
     const KernelHandle in = openPatiently(temporary, GENERIC_READ, FILE_SHARE_READ);
     if (!in)
-        return Result::failure(describe(storeWording().cannotRead, temporary, GetLastError()));
+        return Result::failure(describe(storeWording().cannotWrite, target, GetLastError()));
     const KernelHandle out = openPatiently(target, GENERIC_WRITE, FILE_SHARE_READ);
     if (!out)
         return Result::failure(describe(storeWording().cannotWrite, target, GetLastError()));
@@ -185,6 +185,8 @@ Result rewriteInPlace(const std::filesystem::path& temporary, const std::filesys
     return copyOver(in.get(), out.get(), target);
 }
 
+// Failures name the slot file: the temporary is the program's own business, and a name the user
+// never chose tells them nothing about which file was not saved.
 Result writeTemporary(KernelHandle& file, const std::filesystem::path& name,
                       const ByteProducer& produce) {
     DWORD writeError = ERROR_SUCCESS;
@@ -303,9 +305,9 @@ Result replaceFile(const std::filesystem::path& path, const ByteProducer& produc
             if (std::optional<Result> gone = folderGoneFailure(target))
                 return *std::move(gone);
         }
-        return Result::failure(describe(storeWording().cannotCreate, temporary, error));
+        return Result::failure(describe(storeWording().cannotWrite, target, error));
     }
-    if (Result written = writeTemporary(file, temporary, produce); !written) {
+    if (Result written = writeTemporary(file, target, produce); !written) {
         DeleteFileW(temporary.c_str());
         return written;
     }

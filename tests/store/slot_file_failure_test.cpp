@@ -41,15 +41,18 @@ TEST_F(SlotFileTest, AnUnreadableFileReadAheadIsReportedAndRefusedAsAtALoad) {
     EXPECT_TRUE(std::filesystem::is_directory(path()));
 }
 
-TEST_F(SlotFileTest, AFailedSaveSaysWhy) {
+// The reason names the file the user knows, never the temporary the save writes first.
+TEST_F(SlotFileTest, AFailedSaveSaysWhyOfTheSlotFile) {
     testing::writeBytes(folder_ / "not a folder", "");
-    SlotFile file{folder_ / "not a folder" / "date.ini"};
+    const std::filesystem::path slots = folder_ / "not a folder" / "date.ini";
+    SlotFile file{slots};
     SlotBoard board;
     const Result loaded = file.loadSlots(board);
     ASSERT_TRUE(loaded.ok()) << "a missing file is no error: " << loaded.reason();
     const Result saved = file.saveSlots(board);
     EXPECT_FALSE(saved.ok());
-    EXPECT_NE(saved.reason().find("not a folder"), std::string::npos) << saved.reason();
+    EXPECT_NE(saved.reason().find(slots.string()), std::string::npos) << saved.reason();
+    EXPECT_EQ(saved.reason().find("date.ini."), std::string::npos) << saved.reason();
 }
 
 }  // namespace
