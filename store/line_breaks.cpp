@@ -264,42 +264,48 @@ void runShared(std::size_t count, unsigned threads, const std::function<void(std
         helper.join();
 }
 
-// A large value is cut into parts that the cores decode side by side, each to where its bytes
-// stood, since its text is never longer; then the texts are closed up, which costs a copy much
-// cheaper than the decoding. The text takes no more memory than the serial decoder reserves.
+// How long the text of a part is, if it is valid: only its markers make it shorter, so a look at
+// each "@" does, much faster than the decoding.
+std::size_t decodedSizeOf(std::string_view part) {
+    std::size_t size = part.size();
+    for (std::size_t at = part.find('@'); at != std::string_view::npos;) {
+        const auto [marked, length] = markedText(part.substr(at));
+        size -= length - marked.size();
+        at = part.find('@', at + length);
+    }
+    return size;
+}
+
+// A large value is cut into parts that the cores decode side by side, each straight to its place
+// in the text, which is sized to the text exactly: the room the markers saved costs no memory.
 bool appendDecodedInParts(std::string& text, std::string_view stored, const DecodeSplit& split) {
     // What follows the first NUL is dropped, but must be valid UTF-8 all the same.
     const std::size_t nul = std::min(stored.find('\0'), stored.size());
     if (nul < stored.size() && !isValidUtf8(stored.substr(nul)))
         return false;
-    const std::string_view kept = stored.substr(0, nul);
-    const std::vector<std::string_view> parts = partsOf(kept, split.partBytes);
+    const std::vector<std::string_view> parts = partsOf(stored.substr(0, nul), split.partBytes);
     const std::size_t start = text.size();
-    text.resize(start + kept.size());
-    char* const out = text.data() + start;
-    std::vector<std::size_t> sizes(parts.size(), 0);
+    std::vector<std::size_t> places(parts.size() + 1, 0);
+    runShared(parts.size(), split.threads,
+              [&](std::size_t i) { places[i + 1] = decodedSizeOf(parts[i]); });
+    places[0] = start;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        places[i + 1] += places[i];
+    text.resize(places.back());
+    char* const out = text.data();
     std::atomic<bool> valid{true};
+    // A part that is not valid stops at its first bad byte, before it wrote more than its share.
     runShared(parts.size(), split.threads, [&](std::size_t i) {
-        char* const first = out + (parts[i].data() - kept.data());
-        char* to = first;
+        char* to = out + places[i];
         if (!walkPart(parts[i], [&](const char* from, std::size_t n) {
                 std::memcpy(to, from, n);
                 to += n;
             }))
             valid = false;
-        sizes[i] = static_cast<std::size_t>(to - first);
     });
-    if (!valid) {
+    if (!valid)
         text.resize(start);
-        return false;
-    }
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::memmove(out + end, out + (parts[i].data() - kept.data()), sizes[i]);
-        end += sizes[i];
-    }
-    text.resize(start + end);
-    return true;
+    return valid;
 }
 
 }  // namespace
