@@ -43,8 +43,9 @@ struct ClipboardRead {
 enum class TrayIcon { Shown, NotShown };
 
 enum class SaveFailureChoice { TryAgain, SaveElsewhere, QuitWithoutSaving, KeepRunning };
-// The way a failed save can still succeed: again to its own file, or only to another one, where
-// the file is refused for good (it could not be read at start, so it must not be replaced).
+// The way a failed save can still succeed: again to its own file or to another one, or only to
+// another one, where the file is refused for good (it could not be read at start, so it must not
+// be replaced).
 enum class SaveRetry { TryAgain, SaveElsewhere };
 enum class LoadFailureChoice { TryAgain, GoOnEmpty };
 

@@ -9,6 +9,7 @@
 
 #include "store/display_path.h"
 #include "tests/window/window_fixture.h"
+#include "window/save_choices.h"
 
 namespace harumo::testing {
 namespace {
@@ -215,6 +216,27 @@ TEST_F(FailedSaveTest, UserIsAskedWithThePathAndTheReason) {
     EXPECT_NE(ui.failedSaveQuestions[0].find("not-a-folder"), std::string::npos);
     EXPECT_GT(ui.failedSaveQuestions[0].size(),
               ui.failedSaveQuestions[0].find(" | ") + 3);  // a reason follows the path
+}
+
+// A file that cannot be written now may stay so: the close offers another file beside trying
+// again, and the slots go there.
+TEST_F(FailedSaveTest, TheCloseAlsoOffersAnotherFileAndSavesThere) {
+    window->onLockClick(3);
+    const std::filesystem::path picked = folder / "elsewhere.ini";
+    ui.answersAfterFailedSave = {SaveFailureChoice::SaveElsewhere};
+    ui.otherSlotFiles = {picked};
+    EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    ASSERT_EQ(ui.offeredRetries, (std::vector<SaveRetry>{SaveRetry::TryAgain}));
+    SlotBoard saved;
+    ASSERT_TRUE(SlotFile{picked}.loadSlots(saved).ok());
+    EXPECT_EQ(saved.lockState(3), LockState::LockedRed);
+
+    using enum SaveFailureChoice;
+    EXPECT_EQ(offeredSaveChoices(SaveRetry::TryAgain),
+              (std::vector{TryAgain, SaveElsewhere, QuitWithoutSaving, KeepRunning}));
+    EXPECT_EQ(offeredSaveChoices(SaveRetry::SaveElsewhere),
+              (std::vector{SaveElsewhere, QuitWithoutSaving, KeepRunning}))
+        << "a file refused for good is not tried again";
 }
 
 TEST_F(FailedSaveTest, KeepingTheProgramRunningPutsItBackOnTopAndAllowsAnotherClose) {

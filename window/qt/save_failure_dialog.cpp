@@ -3,51 +3,65 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
+#include "window/save_choices.h"
+
 namespace harumo::qt {
 
 namespace {
 
-QString retryCaption(SaveRetry retry) {
-    switch (retry) {
-        case SaveRetry::TryAgain:
+QString caption(SaveFailureChoice choice) {
+    switch (choice) {
+        case SaveFailureChoice::TryAgain:
             return SaveFailureDialog::tr("&Try again");
-        case SaveRetry::SaveElsewhere:
+        case SaveFailureChoice::SaveElsewhere:
             return SaveFailureDialog::tr("&Save to another file...");
+        case SaveFailureChoice::QuitWithoutSaving:
+            return SaveFailureDialog::tr("&Quit without saving");
+        case SaveFailureChoice::KeepRunning:
+            break;
     }
-    return SaveFailureDialog::tr("&Try again");
+    return SaveFailureDialog::tr("&Keep running");
+}
+
+QMessageBox::ButtonRole role(SaveFailureChoice choice) {
+    switch (choice) {
+        case SaveFailureChoice::TryAgain:
+        case SaveFailureChoice::SaveElsewhere:
+            return QMessageBox::AcceptRole;
+        case SaveFailureChoice::QuitWithoutSaving:
+            return QMessageBox::DestructiveRole;
+        case SaveFailureChoice::KeepRunning:
+            break;
+    }
+    return QMessageBox::RejectRole;
 }
 
 }  // namespace
 
 SaveFailureDialog::SaveFailureDialog(const QString& path, const QString& reason, SaveRetry retry,
                                      QWidget* parent)
-    : QMessageBox{parent},
-      retryKind_{retry},
-      retry_{addButton(retryCaption(retry), QMessageBox::AcceptRole)},
-      quitWithoutSaving_{addButton(tr("&Quit without saving"), QMessageBox::DestructiveRole)},
-      keepRunning_{addButton(tr("&Keep running"), QMessageBox::RejectRole)} {
+    : QMessageBox{parent} {
     setObjectName(QStringLiteral("SaveFailure"));
     setWindowTitle(tr("Harumo: cannot save"));
     setIcon(QMessageBox::Warning);
     setText(tr("The slots could not be saved."));
     setInformativeText(tr("File: %1\nReason: %2").arg(path, reason));
-    setDefaultButton(qobject_cast<QPushButton*>(retry_));
-    setEscapeButton(keepRunning_);
+    for (const SaveFailureChoice choice : offeredSaveChoices(retry)) {
+        QAbstractButton* const button = addButton(caption(choice), role(choice));
+        buttons_.emplace_back(button, choice);
+        if (choice == SaveFailureChoice::KeepRunning) {
+            setEscapeButton(button);
+        }
+    }
+    setDefaultButton(qobject_cast<QPushButton*>(buttons_.front().first));
 }
 
 SaveFailureChoice SaveFailureDialog::ask() {
     exec();
-    QAbstractButton* chosen = clickedButton();
-    if (chosen == retry_) {
-        switch (retryKind_) {
-            case SaveRetry::TryAgain:
-                return SaveFailureChoice::TryAgain;
-            case SaveRetry::SaveElsewhere:
-                return SaveFailureChoice::SaveElsewhere;
+    for (const auto& [button, choice] : buttons_) {
+        if (clickedButton() == button) {
+            return choice;
         }
-    }
-    if (chosen == quitWithoutSaving_) {
-        return SaveFailureChoice::QuitWithoutSaving;
     }
     return SaveFailureChoice::KeepRunning;
 }

@@ -3,13 +3,16 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 #include "window/window_ui.h"
 
 namespace harumo::qt {
 
 // Shown when the slots could not be written at close: the file, the system's reason, and the
-// three ways on. Nothing is lost without the user having said so. Where the file is refused for
-// good, the retry is to another file, since trying the same one again could not succeed.
+// ways on. Nothing is lost without the user having said so. Where the file is refused for good,
+// only another file is offered, since trying the same one again could not succeed.
 class SaveFailureDialog : public QMessageBox {
     Q_OBJECT
 public:
@@ -18,10 +21,7 @@ public:
     SaveFailureChoice ask();
 
 private:
-    SaveRetry retryKind_;
-    QAbstractButton* retry_;
-    QAbstractButton* quitWithoutSaving_;
-    QAbstractButton* keepRunning_;
+    std::vector<std::pair<QAbstractButton*, SaveFailureChoice>> buttons_;
 };
 
 }  // namespace harumo::qt

@@ -38,6 +38,11 @@
 // A second start whose running program does not answer.
 #define IDS_INSTANCE_NO_ANSWER 210
 #define IDS_INSTANCE_NO_ANSWER_MORE 211
+// The buttons of the question after a failed save.
+#define IDS_SAVE_BUTTON_TRY_AGAIN 212
+#define IDS_SAVE_BUTTON_ELSEWHERE 213
+#define IDS_SAVE_BUTTON_QUIT 214
+#define IDS_SAVE_BUTTON_KEEP_RUNNING 215
 // The title of every message the program shows.
 #define IDS_MESSAGE_TITLE 219
 #define IDS_START_FAILED 220

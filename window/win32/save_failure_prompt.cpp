@@ -1,5 +1,6 @@
 #include "window/win32/save_failure_prompt.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "store/fill_in.h"
 #include "store/win32_text.h"
+#include "window/save_choices.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_library.h"
 #include "window/win32/ui_strings.h"
@@ -22,6 +24,59 @@ namespace {
 
 std::wstring fileAndReason(std::string_view path, std::string_view reason) {
     return widen(path) + L"\n" + widen(reason);
+}
+
+UINT buttonCaption(SaveFailureChoice choice) {
+    switch (choice) {
+        case SaveFailureChoice::TryAgain:
+            return IDS_SAVE_BUTTON_TRY_AGAIN;
+        case SaveFailureChoice::SaveElsewhere:
+            return IDS_SAVE_BUTTON_ELSEWHERE;
+        case SaveFailureChoice::QuitWithoutSaving:
+            return IDS_SAVE_BUTTON_QUIT;
+        case SaveFailureChoice::KeepRunning:
+            break;
+    }
+    return IDS_SAVE_BUTTON_KEEP_RUNNING;
+}
+
+// More ways on than a message box has buttons: the task dialog gives each its own. Nothing when
+// the system cannot show one.
+std::optional<SaveFailureChoice> askWithTaskDialog(HWND owner, std::string_view path,
+                                                   std::string_view reason, SaveRetry retry) {
+    const std::vector<SaveFailureChoice> choices = offeredSaveChoices(retry);
+    constexpr int FIRST_BUTTON = 100;
+    std::vector<std::wstring> captions;
+    for (const SaveFailureChoice choice : choices) {
+        captions.push_back(uiText(buttonCaption(choice)));
+    }
+    std::vector<TASKDIALOG_BUTTON> buttons;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        buttons.push_back({FIRST_BUTTON + static_cast<int>(i), captions[i].c_str()});
+    }
+    const std::wstring title = uiText(IDS_MESSAGE_TITLE);
+    const std::wstring instruction = uiText(IDS_SAVE_NOT_SAVED);
+    const std::wstring content = fileAndReason(path, reason);
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof(config);
+    config.hwndParent = owner;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+    config.pszWindowTitle = title.c_str();
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszMainInstruction = instruction.c_str();
+    config.pszContent = content.c_str();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    config.nDefaultButton = FIRST_BUTTON;
+    int pressed = 0;
+    if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) {
+        return std::nullopt;
+    }
+    const int index = pressed - FIRST_BUTTON;
+    if (index < 0 || index >= static_cast<int>(choices.size())) {
+        return SaveFailureChoice::KeepRunning;  // closed or cancelled
+    }
+    return choices[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -39,6 +94,11 @@ SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::str
     const std::wstring facts = uiText(IDS_SAVE_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason);
     switch (retry) {
         case SaveRetry::TryAgain: {
+            if (std::optional<SaveFailureChoice> chosen =
+                    askWithTaskDialog(owner, path, reason, retry)) {
+                return *chosen;
+            }
+            // Without a task dialog, the three ways a message box holds.
             const std::wstring question = facts + L"\n\n" + uiText(IDS_SAVE_TRY_AGAIN_CHOICES);
             switch (MessageBoxW(owner, question.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
                                 MB_CANCELTRYCONTINUE | MB_ICONWARNING | MB_DEFBUTTON2)) {
