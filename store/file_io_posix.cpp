@@ -20,6 +20,7 @@
 #include "store/file_io.h"
 #include "store/fill_in.h"
 #include "store/store_wording.h"
+#include "store/system_reason.h"
 #include "store/temporary_files.h"
 
 namespace harumo {
@@ -27,7 +28,7 @@ namespace harumo {
 namespace {
 
 std::string describe(const std::string& phrase, const std::filesystem::path& path, int error) {
-    return fillIn(phrase, {displayPath(path), std::strerror(error)});
+    return fillIn(phrase, {displayPath(path), systemReason(error)});
 }
 
 // Closes on every way out, so that no failure path leaks the descriptor.
@@ -408,18 +409,18 @@ Result removeLeftover(const std::filesystem::path& candidate, ProcessId writer) 
     const Descriptor folder{
         ::open(folderOf(candidate).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.get() < 0)
-        return cannotRemoveLeftover(candidate, std::strerror(errno));
+        return cannotRemoveLeftover(candidate, systemReason(errno));
     const std::string name = candidate.filename().native();
     struct stat info {};
     if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Result::success()
-                               : cannotRemoveLeftover(candidate, std::strerror(errno));
+                               : cannotRemoveLeftover(candidate, systemReason(errno));
     if (!S_ISREG(info.st_mode) || info.st_nlink != 1)
         return Result::success();
     if (mayStillBeWriting(runningProcess(writer), timeOf(info.st_mtim)))
         return Result::success();
     if (::unlinkat(folder.get(), name.c_str(), 0) != 0 && errno != ENOENT)
-        return cannotRemoveLeftover(candidate, std::strerror(errno));
+        return cannotRemoveLeftover(candidate, systemReason(errno));
     return Result::success();
 }
 

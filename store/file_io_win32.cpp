@@ -16,6 +16,7 @@
 #include "store/file_io_win32.h"
 #include "store/fill_in.h"
 #include "store/store_wording.h"
+#include "store/system_reason.h"
 #include "store/temporary_files.h"
 #include "store/win32_handle.h"
 #include "store/win32_text.h"
@@ -30,7 +31,7 @@ constexpr DWORD KEPT_ATTRIBUTES =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 std::string describe(const std::string& phrase, const std::filesystem::path& path, DWORD error) {
-    return fillIn(phrase, {displayPath(path), win32::systemErrorText(error)});
+    return fillIn(phrase, {displayPath(path), windowsReason(error)});
 }
 
 using win32::KernelHandle;
@@ -376,7 +377,7 @@ bool isListedAs(HANDLE file, const std::filesystem::path& candidate) {
 }
 
 Result cannotRemove(const std::filesystem::path& candidate, DWORD error) {
-    return cannotRemoveLeftover(candidate, win32::systemErrorText(error));
+    return cannotRemoveLeftover(candidate, windowsReason(error));
 }
 
 }  // namespace

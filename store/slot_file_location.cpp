@@ -16,6 +16,7 @@
 #include "store/display_path.h"
 #include "store/fill_in.h"
 #include "store/store_wording.h"
+#include "store/system_reason.h"
 #include "store/temporary_files.h"
 
 namespace harumo {
@@ -191,7 +192,7 @@ Result ensureFolderOf(const std::filesystem::path& path) {
     std::filesystem::create_directories(folder, error);
     if (error) {
         return Result::failure(
-            fillIn(storeWording().cannotCreateFolder, {displayPath(folder), error.message()}));
+            fillIn(storeWording().cannotCreateFolder, {displayPath(folder), systemReason(error)}));
     }
     return Result::success();
 }

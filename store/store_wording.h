@@ -6,7 +6,7 @@ namespace harumo {
 
 // The words of every reason a failure gives, in the user's language: the questions and notes
 // that show a reason are translated, so the reason must be too. %1 is the file or folder, %2 the
-// system's own account of the error, which stays as the system gives it. English unless the
+// system's account of the error, in the words below where the program has them. English unless the
 // program sets a translation at start.
 struct StoreWording {
     // Reading the slot file.
@@ -42,6 +42,15 @@ struct StoreWording {
     std::string nameHeldByStranger = "another user's program holds its name";
     // A save that would replace a version of the file that another program wrote unseen.
     std::string changedOutside = "another program changed %1 since it was last read";
+    // The system's account of the errors met most, in words of the program's own (%2 above).
+    std::string errorNoSuchFile = "no such file or folder";
+    std::string errorNotAFolder = "a part of the path is not a folder";
+    std::string errorIsFolder = "it is a folder";
+    std::string errorAccessDenied = "permission denied";
+    std::string errorDiskFull = "the disk is full";
+    std::string errorReadOnlyDisk = "the disk is read-only";
+    std::string errorNameTooLong = "the name is too long";
+    std::string errorInUse = "another program is using the file";
 
     bool operator==(const StoreWording&) const = default;
 };

@@ -9,6 +9,7 @@
 #include "store/file_io.h"
 #include "store/fill_in.h"
 #include "store/store_wording.h"
+#include "store/system_reason.h"
 
 namespace harumo {
 
@@ -67,8 +68,8 @@ std::optional<ProcessId> processOfSuffix(const Native& suffix) {
 }
 
 Result cannotList(const std::filesystem::path& target, const std::error_code& error) {
-    return Result::failure(
-        fillIn(storeWording().cannotListFolder, {displayPath(folderOf(target)), error.message()}));
+    return Result::failure(fillIn(storeWording().cannotListFolder,
+                                  {displayPath(folderOf(target)), systemReason(error)}));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,7 +11,12 @@
 #include "store/display_path.h"
 #include "store/slot_file.h"
 #include "store/store_wording.h"
+#include "store/system_reason.h"
 #include "tests/store/slot_file_fixture.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace harumo {
 namespace {
@@ -87,18 +96,33 @@ TEST_F(StoreWordingTest, ReasonsComeInTheWordingSetWithThePathKept) {
     }
 }
 
-// The system's account of the error stays as the system gives it, in either wording.
-TEST_F(StoreWordingTest, TheSystemsPartIsLeftAsItIs) {
+// The system's account of an error comes in the wording set where the program has words for it,
+// so that a reason does not switch language halfway; where it has none, the system's own stays.
+TEST_F(StoreWordingTest, TheSystemsPartComesInTheWordingSetWhereItIsKnown) {
+    StoreWording wording = japanese();
+    wording.errorNotAFolder = "パスの途中がフォルダーではありません";
+    wording.errorAccessDenied = "アクセスが拒否されました";
+    wording.errorDiskFull = "ディスクがいっぱいです";
+    setStoreWording(wording);
+    EXPECT_EQ(systemReason(ENOTDIR), wording.errorNotAFolder);
+    EXPECT_EQ(systemReason(EACCES), wording.errorAccessDenied);
+    EXPECT_EQ(systemReason(ENOSPC), wording.errorDiskFull);
+    EXPECT_EQ(systemReason(std::make_error_code(std::errc::not_a_directory)),
+              wording.errorNotAFolder);
+    EXPECT_EQ(systemReason(EXDEV), std::strerror(EXDEV)) << "no words of its own";
+#ifdef _WIN32
+    EXPECT_EQ(windowsReason(ERROR_ACCESS_DENIED), wording.errorAccessDenied);
+    EXPECT_EQ(windowsReason(ERROR_DISK_FULL), wording.errorDiskFull);
+#else
     testing::writeBytes(folder_ / "a file", "");
-    const SlotFileLocation under{folder_ / "a file" / "data" / "date.ini", MissingFolder::Create};
-    const std::string english = saveReason(under);
-    const std::string folder = displayPath(folder_ / "a file" / "data");
-    const std::string englishStart = "cannot create the folder " + folder + ": ";
-    ASSERT_EQ(english.rfind(englishStart, 0), 0u) << english;
-    const std::string system = english.substr(englishStart.size());
-    EXPECT_FALSE(system.empty());
-    setStoreWording(japanese());
-    EXPECT_EQ(saveReason(under), "フォルダー " + folder + " を作成できません: " + system);
+    const fs::path under = folder_ / "a file" / "date.ini";
+    const SlotFileLocation folderMade{folder_ / "a file" / "data" / "date.ini",
+                                      MissingFolder::Create};
+    EXPECT_EQ(saveReason({under}),
+              "cannot write " + displayPath(under) + ": " + wording.errorNotAFolder);
+    EXPECT_EQ(saveReason(folderMade), "フォルダー " + displayPath(folder_ / "a file" / "data") +
+                                          " を作成できません: " + wording.errorNotAFolder);
+#endif
 }
 
 }  // namespace

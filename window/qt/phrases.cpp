@@ -61,6 +61,14 @@ StoreWording Phrases::storeWording() {
             tr("harumo cannot make sure that it runs only once on %1, so this start ends: %2")),
         .nameHeldByStranger = utf8(tr("another user's program holds its name")),
         .changedOutside = utf8(tr("another program changed %1 since it was last read")),
+        .errorNoSuchFile = utf8(tr("no such file or folder")),
+        .errorNotAFolder = utf8(tr("a part of the path is not a folder")),
+        .errorIsFolder = utf8(tr("it is a folder")),
+        .errorAccessDenied = utf8(tr("permission denied")),
+        .errorDiskFull = utf8(tr("the disk is full")),
+        .errorReadOnlyDisk = utf8(tr("the disk is read-only")),
+        .errorNameTooLong = utf8(tr("the name is too long")),
+        .errorInUse = utf8(tr("another program is using the file")),
     };
 }
 

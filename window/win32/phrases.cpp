@@ -86,6 +86,14 @@ StoreWording storeWordingOf(HMODULE module, UiLanguage language) {
         {IDS_REASON_INSTANCE_UNGUARDED, &StoreWording::instanceUnguarded},
         {IDS_REASON_NAME_HELD_BY_STRANGER, &StoreWording::nameHeldByStranger},
         {IDS_REASON_CHANGED_OUTSIDE, &StoreWording::changedOutside},
+        {IDS_REASON_ERROR_NO_SUCH_FILE, &StoreWording::errorNoSuchFile},
+        {IDS_REASON_ERROR_NOT_A_FOLDER, &StoreWording::errorNotAFolder},
+        {IDS_REASON_ERROR_IS_FOLDER, &StoreWording::errorIsFolder},
+        {IDS_REASON_ERROR_ACCESS_DENIED, &StoreWording::errorAccessDenied},
+        {IDS_REASON_ERROR_DISK_FULL, &StoreWording::errorDiskFull},
+        {IDS_REASON_ERROR_READ_ONLY_DISK, &StoreWording::errorReadOnlyDisk},
+        {IDS_REASON_ERROR_NAME_TOO_LONG, &StoreWording::errorNameTooLong},
+        {IDS_REASON_ERROR_IN_USE, &StoreWording::errorInUse},
     };
     StoreWording wording;
     for (const Entry& entry : TABLE) {

@@ -187,6 +187,38 @@
         <source>another program changed %1 since it was last read</source>
         <translation>%1 は最後に読んだ後に別のプログラムが変更しました</translation>
     </message>
+    <message>
+        <source>no such file or folder</source>
+        <translation>ファイルまたはフォルダーがありません</translation>
+    </message>
+    <message>
+        <source>a part of the path is not a folder</source>
+        <translation>パスの途中がフォルダーではありません</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>フォルダーです</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>アクセスが拒否されました</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>ディスクがいっぱいです</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>ディスクが書き込み禁止です</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message>
+        <source>another program is using the file</source>
+        <translation>別のプログラムがファイルを使用中です</translation>
+    </message>
 </context>
 <context>
     <name>harumo::qt::SingleInstance</name>
