@@ -20,12 +20,4 @@ std::optional<Result> folderGoneFailure(const std::filesystem::path& target) {
     return Result::failure(fillIn(storeWording().folderGone, {displayPath(folder)}));
 }
 
-Result replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-    return replaceFile(path, [bytes](const ByteSink& sink) {
-        // A failed write is reported by the sink's owner.
-        static_cast<void>(sink(bytes));
-        return Result::success();
-    });
-}
-
 }  // namespace harumo

@@ -15,7 +15,7 @@ namespace harumo {
 
 struct FileRead {
     enum class Outcome {
-        Read,     // bytes holds the whole file
+        Read,     // the whole file was read
         Missing,  // there is no such file
         Failed,   // something is there but could not be read: reason says why
     };
@@ -27,8 +27,6 @@ struct FileRead {
     bool transient = false;
 };
 
-FileRead readWholeFile(const std::filesystem::path& path);
-
 // Where a file read piece by piece puts its bytes: the reader reads into room(), then tells
 // filled() how many bytes it put there. Reading into the consumer's own buffer spares a copy.
 class FilePieces {
@@ -38,9 +36,8 @@ public:
     virtual void filled(std::size_t bytes) = 0;
 };
 
-// readWholeFile for a file too big to hold beside what is made of it: the outcome, reason and
-// transience as there, with bytes left empty; the file's bytes went to pieces, in order. A
-// failure to open comes before any piece.
+// Reads the file at path into pieces, in order, for a file too big to hold twice beside what is
+// made of it. A failure to open comes before any piece.
 FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces);
 
 // Takes the next bytes of a file being written; false when they could not be written.
@@ -51,17 +48,16 @@ using ByteProducer = std::function<Result(const ByteSink& sink)>;
 // The file a save of path replaces: path itself, or where its chain of symbolic links ends.
 std::filesystem::path saveTarget(const std::filesystem::path& path);
 
-// Puts bytes in place of the file at path so that a crash at any moment leaves either the old
-// file or the new one: a temporary file in the same folder (temporary_files.h), flushed to disk,
-// then renamed over the old one. A symbolic link is followed, not replaced. The new file keeps
-// what the old one had: permission bits, and owner and group where the saver may set them (a
-// save run as root); on Windows its attributes (hidden, system, archive). A read-only file is
-// not replaced, and a folder that has gone is not made again: both fail, saying so. Once the
+// Puts what produce writes in place of the file at path so that a crash at any moment leaves
+// either the old file or the new one: a temporary file in the same folder (temporary_files.h),
+// flushed to disk, then renamed over the old one. A symbolic link is followed, not replaced. The
+// new file keeps what the old one had: permission bits, and owner and group where the saver may set
+// them (a save run as root); on Windows its attributes (hidden, system, archive). A read-only file
+// is not replaced, and a folder that has gone is not made again: both fail, saying so. Once the
 // rename is done the data is saved, even if the folder's entry could not be flushed after it.
-Result replaceFile(const std::filesystem::path& path, std::string_view bytes);
-// The same with the new content made while it is written, for a file too big to build first.
-// beforeReplace, when given, is asked last, with the whole new file written under its temporary
-// name: its failure leaves the old file as it was and is the save's.
+// The content is made while it is written, so that a file too big to build first is never held
+// whole. beforeReplace, when given, is asked last, with the whole new file written under its
+// temporary name: its failure leaves the old file as it was and is the save's.
 using BeforeReplace = std::function<Result(const std::filesystem::path& temporary)>;
 Result replaceFile(const std::filesystem::path& path, const ByteProducer& produce,
                    const BeforeReplace& beforeReplace = {});

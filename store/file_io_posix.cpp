@@ -52,25 +52,6 @@ private:
     int fd_;
 };
 
-bool readAll(int fd, std::string& bytes, std::size_t expected) {
-    bytes.resize(expected + 1);  // room to see the end of the file without growing the buffer
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() + 65536);  // the file grew
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return true;
-}
-
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
@@ -250,22 +231,6 @@ FileRead openForReading(const std::filesystem::path& path, Descriptor& fd, struc
 }
 
 }  // namespace
-
-FileRead readWholeFile(const std::filesystem::path& path) {
-    Descriptor fd{-1};
-    struct stat info {};
-    FileRead read = openForReading(path, fd, info);
-    if (read.outcome != FileRead::Outcome::Read)
-        return read;
-    if (!readAll(fd.get(), read.bytes, static_cast<std::size_t>(info.st_size))) {
-        const int error = errno;
-        return {FileRead::Outcome::Failed,
-                {},
-                describe(storeWording().cannotRead, path, error),
-                transientError(error)};
-    }
-    return read;
-}
 
 FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
     Descriptor fd{-1};

@@ -40,18 +40,6 @@ bool transientError(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-bool readAll(HANDLE file, std::string& bytes) {
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr))
-            return false;
-        if (got == 0)
-            return true;
-        bytes.append(buffer, got);
-    }
-}
-
 bool writeAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -239,21 +227,6 @@ FileRead openForReading(const std::filesystem::path& path, KernelHandle& file) {
 }
 
 }  // namespace
-
-FileRead readWholeFile(const std::filesystem::path& path) {
-    KernelHandle file;
-    FileRead read = openForReading(path, file);
-    if (read.outcome != FileRead::Outcome::Read)
-        return read;
-    if (!readAll(file.get(), read.bytes)) {
-        const DWORD error = GetLastError();
-        return {FileRead::Outcome::Failed,
-                {},
-                describe(storeWording().cannotRead, path, error),
-                transientError(error)};
-    }
-    return read;
-}
 
 FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
     KernelHandle file;

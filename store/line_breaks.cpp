@@ -13,7 +13,6 @@
 
 #include "store/byte_scan.h"
 #include "store/line_breaks.h"
-#include "store/slot_file.h"
 #include "store/utf8.h"
 
 namespace harumo {
@@ -21,12 +20,6 @@ namespace harumo {
 void appendEncodedLineBreaks(std::string& stored, std::string_view text) {
     stored.reserve(stored.size() + text.size() + text.size() / 8);
     putEncodedLineBreaks(text, [&](std::string_view piece) { stored += piece; });
-}
-
-std::string encodeLineBreaks(std::string_view text) {
-    std::string stored;
-    appendEncodedLineBreaks(stored, text);
-    return stored;
 }
 
 namespace {
@@ -49,28 +42,6 @@ std::pair<std::string_view, std::size_t> markedText(std::string_view rest) {
     }
     return {"@", 1};
 }
-
-}  // namespace
-
-std::string decodeLineBreaks(std::string_view stored) {
-    std::string text;
-    text.reserve(stored.size());
-    std::size_t pos = 0;
-    while (pos < stored.size()) {
-        const std::size_t at = stored.find('@', pos);
-        if (at == std::string_view::npos) {
-            text.append(stored, pos);
-            break;
-        }
-        text.append(stored, pos, at - pos);
-        const auto [marked, length] = markedText(stored.substr(at));
-        text += marked;
-        pos = at + length;
-    }
-    return text;
-}
-
-namespace {
 
 constexpr std::uint64_t ONES = 0x0101010101010101ull;
 constexpr std::uint64_t HIGHS = 0x8080808080808080ull;

@@ -44,7 +44,9 @@ void putEncodedLineBreaks(std::string_view text, Put&& put) {
     }
 }
 
-// encodeLineBreaks onto the end of stored, so that a value can be built without another copy.
+// The stored form of text onto the end of stored, so that a value can be built without another
+// copy: CR LF -> "@[CRLF]", lone LF -> "@[LF]", lone CR -> "@[CR]", and an "@" that would start
+// one of these (or "@[@]" itself) -> "@[@]".
 void appendEncodedLineBreaks(std::string& stored, std::string_view text);
 
 // How a large value is decoded on several threads: in parts of about partBytes, on up to threads
@@ -55,9 +57,9 @@ struct DecodeSplit {
     static DecodeSplit forThisMachine();  // a megabyte a part, on the machine's cores
 };
 
-// decodeLineBreaks onto the end of text, up to the first NUL of stored, in the same pass as a look
-// at whether the whole of stored is valid UTF-8; when it is not, text is left as it was and the
-// answer is false.
+// The text that stored spells, each marker read back as what it stands for, onto the end of text,
+// up to the first NUL of stored, in the same pass as a look at whether the whole of stored is
+// valid UTF-8; when it is not, text is left as it was and the answer is false.
 bool appendDecodedUtf8(std::string& text, std::string_view stored);
 // The same, with the value cut as split says; the text is the same however it is cut.
 bool appendDecodedUtf8(std::string& text, std::string_view stored, const DecodeSplit& split);

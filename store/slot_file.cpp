@@ -185,7 +185,7 @@ SlotFile::LoadRead SlotFile::readForLoad() const {
 // window that loads it). A system that starts no thread leaves the read to the load.
 void SlotFile::readAhead() {
     SlotFile reader{SlotFileLocation{path_, missingFolder_}, *codec_};
-    reader.setPause(pause_);
+    reader.pause_ = pause_;
     try {
         ahead_ = std::async(std::launch::async,
                             [reader = std::move(reader)] { return reader.readForLoad(); });

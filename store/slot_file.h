@@ -118,9 +118,10 @@ public:
     // succeed then, only a load that reads the file: replacing it would lose what it holds.
     bool savingRefused() const { return !refusal_.empty(); }
 
-    void setPause(Pause pause) { pause_ = std::move(pause); }
-
 private:
+    // Tests wait for a held file without the clock.
+    friend struct SlotFilePause;
+
     // A read as loadSlots makes it, before it changes anything here.
     struct LoadRead {
         Result loaded;
@@ -155,10 +156,5 @@ private:
     bool changedOutside_ = false;
     std::future<LoadRead> ahead_;  // valid from readAhead until the load that takes it
 };
-
-// CR LF -> "@[CRLF]", lone LF -> "@[LF]", lone CR -> "@[CR]", an "@" that would start one of
-// these (or "@[@]" itself) -> "@[@]", and back.
-std::string encodeLineBreaks(std::string_view text);
-std::string decodeLineBreaks(std::string_view stored);
 
 }  // namespace harumo

@@ -2,13 +2,27 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/line_breaks.h"
-#include "store/slot_file.h"
 #include "store/utf8.h"
 
 namespace harumo {
 namespace {
+
+std::string encoded(std::string_view text) {
+    std::string stored;
+    appendEncodedLineBreaks(stored, text);
+    return stored;
+}
+
+// Nothing when stored is not UTF-8.
+std::optional<std::string> decoded(std::string_view stored) {
+    std::string text;
+    if (!appendDecodedUtf8(text, stored))
+        return std::nullopt;
+    return text;
+}
 
 struct BreakCase {
     const char* name;
@@ -39,17 +53,17 @@ TEST(LineBreaksTest, EveryLineBreakIsStoredAsAMarkAndComesBack) {
         for (std::size_t shift = 0; shift < 9; ++shift) {
             SCOPED_TRACE(std::string{c.name} + ", shifted by " + std::to_string(shift));
             const std::string padding(shift, 'p');
-            EXPECT_EQ(encodeLineBreaks(padding + c.text + padding), padding + c.stored + padding);
-            EXPECT_EQ(decodeLineBreaks(padding + c.stored + padding), padding + c.text + padding);
+            EXPECT_EQ(encoded(padding + c.text + padding), padding + c.stored + padding);
+            EXPECT_EQ(decoded(padding + c.stored + padding), padding + c.text + padding);
         }
     }
 }
 
 TEST(LineBreaksTest, MarksTypedIntoATextComeBackAsBreaks) {
-    EXPECT_EQ(decodeLineBreaks("a@[CRLF]b@[LF]c@[CR]d"), "a\r\nb\nc\rd");
-    EXPECT_EQ(decodeLineBreaks("@[crlf] @[CRLF @ @[] @[LF"), "@[crlf] @[CRLF @ @[] @[LF")
+    EXPECT_EQ(decoded("a@[CRLF]b@[LF]c@[CR]d"), "a\r\nb\nc\rd");
+    EXPECT_EQ(decoded("@[crlf] @[CRLF @ @[] @[LF"), "@[crlf] @[CRLF @ @[] @[LF")
         << "only exact upper-case marks are breaks";
-    EXPECT_EQ(decodeLineBreaks("@@[CRLF]]"), "@\r\n]");
+    EXPECT_EQ(decoded("@@[CRLF]]"), "@\r\n]");
 }
 
 struct DecodeCase {

@@ -12,6 +12,7 @@
 #include "store/file_io.h"
 #include "store/slot_file.h"
 #include "tests/store/slot_file_fixture.h"
+#include "tests/store/slot_file_pause.h"
 
 namespace harumo {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(SlotFileTest, AFileHeldAtStartIsReadOnceTheOtherProgramLetsGo) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     int pauses = 0;
     SlotFile file{path()};
-    file.setPause([&](std::chrono::milliseconds) {
+    SlotFilePause::set(file, [&](std::chrono::milliseconds) {
         if (++pauses == 3)
             CloseHandle(held);
     });
@@ -160,7 +161,7 @@ TEST_F(SlotFileTest, AFileHeldForGoodIsReportedAfterAboutTwoSeconds) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     std::chrono::milliseconds waited{0};
     SlotFile file{path()};
-    file.setPause([&](std::chrono::milliseconds pause) { waited += pause; });
+    SlotFilePause::set(file, [&](std::chrono::milliseconds pause) { waited += pause; });
     SlotBoard board;
     const Result loaded = file.loadSlots(board);
     EXPECT_FALSE(loaded.ok());
@@ -182,7 +183,7 @@ TEST_F(SlotFileTest, ALastingFailureIsNotWaitedFor) {
     std::filesystem::create_directory(path());
     int pauses = 0;
     SlotFile file{path()};
-    file.setPause([&](std::chrono::milliseconds) { ++pauses; });
+    SlotFilePause::set(file, [&](std::chrono::milliseconds) { ++pauses; });
     SlotBoard board;
     EXPECT_FALSE(file.loadSlots(board).ok());
     EXPECT_EQ(pauses, 0);
