@@ -10,6 +10,9 @@
 #include "store/board_save.h"
 #include "store/display_path.h"
 #include "store/file_io.h"
+#include "window/accessible_names.h"
+#include "window/button_tips.h"
+#include "window/slot_preview.h"
 
 namespace harumo {
 
@@ -479,8 +482,15 @@ void MainWindow::onLockClick(SlotIndex n) {
 
 void MainWindow::paintRow(SlotIndex n) {
     const LockState state = board_.lockState(n);
-    ui_.showRow(n, RowLook{std::string{flagOf(state)}, colorOf(state), board_.pasteAllowed(n),
-                           slotLabel(board_.text(n))});
+    const RowWording& wording = ui_.rowWording();
+    const bool pasteEnabled = board_.pasteAllowed(n);
+    std::string label = slotLabel(board_.text(n));
+    RowNames names = rowNames(n, label, state, wording.names);
+    std::string preview = slotPreview(board_.text(n), state, wording.preview);
+    std::string tip = copyTip(preview, wording.tips);
+    ui_.showRow(n, RowLook{std::string{flagOf(state)}, colorOf(state), pasteEnabled,
+                           std::move(label), std::move(names), std::move(preview), std::move(tip),
+                           pasteTip(pasteEnabled, wording.tips)});
 }
 
 }  // namespace harumo

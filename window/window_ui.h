@@ -9,17 +9,32 @@
 
 #include "store/result.h"
 #include "store/slot_board.h"
+#include "window/accessible_names.h"
+#include "window/button_tips.h"
+#include "window/slot_preview.h"
 #include "window/window_position.h"
 
 namespace harumo {
 
-// What one row of the window shows. Built from the board by MainWindow::paintRow.
+// What one row of the window shows, and what a screen reader says of it. Built from the board by
+// MainWindow::paintRow: a toolkit only puts it on its controls. Line breaks are "\n".
 struct RowLook {
-    std::string flag;   // ComC's caption
-    Colorref color;     // back colour of ComC, Command1 and ComP
-    bool pasteEnabled;  // ComP enabled
-    std::string label;  // Command1's caption
+    std::string flag;      // ComC's caption
+    Colorref color;        // back colour of ComC, Command1 and ComP
+    bool pasteEnabled;     // ComP enabled
+    std::string label;     // Command1's caption
+    RowNames names;        // the accessible names of the row and its three buttons
+    std::string preview;   // Command1's accessible description: the slot's first lines
+    std::string copyTip;   // Command1's tooltip: what a click does, then the preview
+    std::string pasteTip;  // ComP's tooltip: what a press does, or that the slot is locked
     bool operator==(const RowLook&) const = default;
+};
+
+// The words of a row in the user's language, which a toolkit's translations give.
+struct RowWording {
+    NamePhrases names;
+    PreviewPhrases preview;
+    TipPhrases tips;
 };
 
 enum class Topmost { On, Off };
@@ -54,6 +69,7 @@ enum class LoadFailureChoice { TryAgain, GoOnEmpty };
 class WindowUi {
 public:
     virtual void showRow(SlotIndex n, const RowLook& look) = 0;
+    virtual const RowWording& rowWording() = 0;
     virtual void setTitle(std::string_view title) = 0;
     virtual void setTopmost(Topmost topmost) = 0;
 

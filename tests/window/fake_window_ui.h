@@ -27,12 +27,26 @@ struct SharedCount {
     void operator++() { ++value; }
 };
 
+// What a row shows to the eye, for the tests that leave its words to the ones about them.
+struct RowFace {
+    std::string flag;
+    Colorref color;
+    bool pasteEnabled;
+    std::string label;
+    bool operator==(const RowFace&) const = default;
+};
+
 // Records every request the window's behaviour makes, and answers as a test tells it to.
 class FakeWindowUi : public WindowUi, public OutsideChangeUi {
 public:
     // What the toolkit was asked, in order: "topmost on", "row 3", "title ...", "hide", ...
     std::vector<std::string> calls;
-    std::array<RowLook, SLOT_COUNT> rows{};
+    std::array<RowFace, SLOT_COUNT> rows{};
+    std::array<RowLook, SLOT_COUNT> looks{};  // the whole of what each row was last given
+    RowWording wording{{"Slot %1", "Slot %1: %2 - copy", "Slot %1: empty - copy", "Into slot %1",
+                        "Slot %1 lock: grey", "Slot %1 lock: red", "Slot %1 lock: green"},
+                       {"(empty)", "[locked]", "(%1 more)", "(%1 or more)", "(goes on)"},
+                       {"Take the clipboard in", "Locked", "Click to copy:"}};
     std::string title;
     bool windowShown = true;
     bool trayIconShown = false;
@@ -66,9 +80,11 @@ public:
     std::function<void()> whileTrayIconRemoved;
 
     void showRow(SlotIndex n, const RowLook& look) override {
-        rows[static_cast<std::size_t>(n)] = look;
+        rows[static_cast<std::size_t>(n)] = {look.flag, look.color, look.pasteEnabled, look.label};
+        looks[static_cast<std::size_t>(n)] = look;
         calls.push_back("row " + std::to_string(n));
     }
+    const RowWording& rowWording() override { return wording; }
     void setTitle(std::string_view text) override {
         title = text;
         calls.push_back("title " + title);

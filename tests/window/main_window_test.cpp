@@ -24,27 +24,48 @@ TEST_F(MainWindowTest, LoadGoesOnTopBeforeFillingEveryRowFromTheFile) {
     ASSERT_EQ(ui.calls.size(), 1u + SLOT_COUNT);
     EXPECT_EQ(ui.calls.front(), "topmost on");
     EXPECT_EQ(ui.calls.back(), "row 19");
-    EXPECT_EQ(ui.rows[1], (RowLook{"R", COLOR_RED, false, "abc ... def"}));
-    EXPECT_EQ(ui.rows[2], (RowLook{"G", COLOR_GREEN, false, "x"}));
-    EXPECT_EQ(ui.rows[19], (RowLook{"C", COLOR_NORMAL, true, ""}));
+    EXPECT_EQ(ui.rows[1], (RowFace{"R", COLOR_RED, false, "abc ... def"}));
+    EXPECT_EQ(ui.rows[2], (RowFace{"G", COLOR_GREEN, false, "x"}));
+    EXPECT_EQ(ui.rows[19], (RowFace{"C", COLOR_NORMAL, true, ""}));
 }
 
 TEST_F(MainWindowTest, FirstStartWithoutAFileShowsTwentyEmptyUnlockedRows) {
     start();
-    for (const RowLook& row : ui.rows) {
-        EXPECT_EQ(row, (RowLook{"C", COLOR_NORMAL, true, ""}));
+    for (const RowFace& row : ui.rows) {
+        EXPECT_EQ(row, (RowFace{"C", COLOR_NORMAL, true, ""}));
     }
+}
+
+// A toolkit shows a row's words as they come: its names, preview and tooltips follow the slot's
+// text and its lock.
+TEST_F(MainWindowTest, ARowIsHandedItsNamesPreviewAndTooltipsWithItsLook) {
+    startWith("[DATA]\r\nK3=Rfirst@[CRLF]second\r\n");
+    const RowLook& locked = ui.looks[3];
+    EXPECT_EQ(locked.names, (RowNames{"Slot 4", "Slot 4 lock: red",
+                                      "Slot 4: " + locked.label + " - copy", "Into slot 4"}));
+    EXPECT_EQ(locked.preview, "[locked]\nfirst\nsecond");
+    EXPECT_EQ(locked.copyTip, "Click to copy:\n[locked]\nfirst\nsecond");
+    EXPECT_EQ(locked.pasteTip, "Locked");
+    EXPECT_EQ(ui.looks[0].names.copy, "Slot 1: empty - copy");
+    EXPECT_EQ(ui.looks[0].preview, "(empty)");
+
+    window->onLockClick(3);
+    window->onLockClick(3);
+    const RowLook& unlocked = ui.looks[3];
+    EXPECT_EQ(unlocked.names.lock, "Slot 4 lock: grey");
+    EXPECT_EQ(unlocked.preview, "first\nsecond");
+    EXPECT_EQ(unlocked.pasteTip, "Take the clipboard in");
 }
 
 TEST_F(MainWindowTest, LockButtonCyclesRedGreenGreyAndRepaintsOnlyItsRow) {
     // The first press asks for a save; the others come while it is still due.
     start();
-    const RowLook expected[] = {
+    const RowFace expected[] = {
         {"R", COLOR_RED, false, ""},
         {"G", COLOR_GREEN, false, ""},
         {"C", COLOR_NORMAL, true, ""},
     };
-    for (const RowLook& look : expected) {
+    for (const RowFace& look : expected) {
         const bool first = &look == &expected[0];
         ui.calls.clear();
         window->onLockClick(4);
@@ -374,7 +395,7 @@ TEST_F(UnreadableAtStartTest, TryingAgainReadsTheFileOnceItCanBeRead) {
     start();
     EXPECT_EQ(ui.failedLoadQuestions.size(), 1u);
     EXPECT_EQ(board().text(2), "back");
-    EXPECT_EQ(ui.rows[2], (RowLook{"G", COLOR_GREEN, false, "back"}));
+    EXPECT_EQ(ui.rows[2], (RowFace{"G", COLOR_GREEN, false, "back"}));
     window->onLockClick(2);
     EXPECT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
     EXPECT_TRUE(ui.failedSaveQuestions.empty()) << "a file read on the second try may be saved";
@@ -384,7 +405,7 @@ TEST_F(UnreadableAtStartTest, TryingAgainReadsTheFileOnceItCanBeRead) {
 TEST_F(UnreadableAtStartTest, TheCloseOffersAnotherFileInsteadOfTryingAgain) {
     ui.answersAfterFailedLoad = {LoadFailureChoice::GoOnEmpty};
     start();
-    EXPECT_EQ(ui.rows[0], (RowLook{"C", COLOR_NORMAL, true, ""}));
+    EXPECT_EQ(ui.rows[0], (RowFace{"C", COLOR_NORMAL, true, ""}));
     window->onLockClick(5);
 
     const std::filesystem::path picked = folder / "elsewhere.ini";

@@ -66,9 +66,7 @@ constexpr Qt::WindowFlags FORM1_FLAGS = Qt::Tool | Qt::CustomizeWindowHint | Qt:
 
 Form1::Form1(SlotFile file)
     : QWidget{nullptr, FORM1_FLAGS},
-      previewPhrases_{Phrases::preview()},
-      tipPhrases_{Phrases::tips()},
-      namePhrases_{Phrases::names()},
+      rowWording_{Phrases::names(), Phrases::preview(), Phrases::tips()},
       mainWindow_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this},
       desktopKey_{mainWindow_, *this},
       keyCommands_{mainWindow_, desktopKey_, [this](FocusTarget to) { keyboard_->focus(to); }} {
@@ -456,7 +454,7 @@ std::optional<RowMenuChoice> Form1::runRowMenu(const RowMenu& menu, MenuPlace pl
         const FlatButton& button = rows_[static_cast<std::size_t>(menu.row)]->command1();
         at = button.mapToGlobal(QPoint{0, button.height()});
     }
-    return runRowMenuPopup(menu, at, this, previewPhrases_);
+    return runRowMenuPopup(menu, at, this, rowWording_.preview);
 }
 
 std::optional<std::string> Form1::editSlotText(SlotIndex n, const SlotBoard::SharedText& text) {
@@ -492,13 +490,7 @@ void Form1::showRow(SlotIndex n, const RowLook& look) {
     if (keyboard_ != nullptr) {
         keyboard_->keepFocusReachable();  // before a P that has the focus is disabled
     }
-    const SlotBoard& board = mainWindow_.board();
-    const LockState state = board.lockState(n);
-    const std::string preview = slotPreview(board.text(n), state, previewPhrases_);
-    rows_[static_cast<std::size_t>(n)]->show(look, rowNames(n, look.label, state, namePhrases_),
-                                             toQString(preview),
-                                             {toQString(pasteTip(look.pasteEnabled, tipPhrases_)),
-                                              toQString(copyTip(preview, tipPhrases_))});
+    rows_[static_cast<std::size_t>(n)]->show(look);
 }
 
 void Form1::setTitle(std::string_view title) {

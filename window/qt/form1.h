@@ -71,6 +71,7 @@ public:
 
     // WindowUi
     void showRow(SlotIndex n, const RowLook& look) override;
+    const RowWording& rowWording() override { return rowWording_; }
     void setTitle(std::string_view title) override;
     void setTopmost(Topmost topmost) override;
     Result putClipboardText(SlotBoard::SharedText text) override;
@@ -153,9 +154,7 @@ private:
     void createDesktopKey();
     void showPreviewOfFocus(FlatButton& copyButton);
 
-    PreviewPhrases previewPhrases_;
-    TipPhrases tipPhrases_;
-    NamePhrases namePhrases_;
+    RowWording rowWording_;
     MainWindow mainWindow_;
     DesktopKey desktopKey_;
     KeyCommands keyCommands_;

@@ -30,20 +30,19 @@ SlotRow::SlotRow(SlotIndex n, QWidget* parent)
     setAcceptDrops(true);  // text from other programs, and the window's own rows
 }
 
-void SlotRow::show(const RowLook& look, const RowNames& names, const QString& preview,
-                   const std::pair<QString, QString>& tips) {
+void SlotRow::show(const RowLook& look) {
     comC_->setText(toQString(look.flag));
     command1_->setText(toQString(look.label));
     for (FlatButton* button : {comC_, command1_, comP_}) {
         button->setBackColor(look.color);
     }
     comP_->setEnabled(look.pasteEnabled);
-    setAccessibleName(toQString(names.row));
-    comC_->setAccessibleName(toQString(names.lock));
-    command1_->setAccessibleName(toQString(names.copy));
-    comP_->setAccessibleName(toQString(names.paste));
-    comP_->setTip(tips.first);
-    command1_->setTip(tips.second, preview);
+    setAccessibleName(toQString(look.names.row));
+    comC_->setAccessibleName(toQString(look.names.lock));
+    command1_->setAccessibleName(toQString(look.names.copy));
+    comP_->setAccessibleName(toQString(look.names.paste));
+    comP_->setTip(toQString(look.pasteTip));
+    command1_->setTip(toQString(look.copyTip), toQString(look.preview));
 }
 
 void SlotRow::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility>
-
 #include <QWidget>
 
 #include "window/accessible_names.h"
@@ -18,9 +16,7 @@ class SlotRow : public QWidget {
 public:
     SlotRow(SlotIndex n, QWidget* parent);
 
-    // tips: P's and the copy button's tooltips; the preview is what a screen reader reads.
-    void show(const RowLook& look, const RowNames& names, const QString& preview,
-              const std::pair<QString, QString>& tips);
+    void show(const RowLook& look);
 
     FlatButton& comC() { return *comC_; }
     FlatButton& command1() { return *command1_; }

@@ -88,8 +88,7 @@ private:
 Form1::Form1(HINSTANCE instance, SlotFile file)
     : instance_{instance},
       background_{CreateSolidBrush(static_cast<COLORREF>(COLOR_GREEN))},
-      previewPhrases_{previewPhrases()},
-      namePhrases_{namePhrases()},
+      rowWording_{namePhrases(), previewPhrases(), tipPhrases()},
       window_{*this, *this, std::move(file), RowRoles{*this, *this, *this, *this}, *this},
       desktopKey_{window_, *this},
       keyCommands_{window_, desktopKey_, [this](FocusTarget to) { focusByKeyboard(to); }} {
@@ -514,7 +513,7 @@ std::wstring Form1::tipOfControl(HWND control) const {
         case ControlKind::Command1:
             return row.copyTip;
         case ControlKind::ComP:
-            return widen(pasteTip(IsWindowEnabled(row.comP) != 0, tipPhrases()));
+            return row.pasteTip;
         default:
             break;
     }

@@ -69,6 +69,7 @@ public:
     std::optional<ClipboardRead> finishClipboardReadNow() override;
 
     void showRow(SlotIndex n, const RowLook& look) override;
+    const RowWording& rowWording() override { return rowWording_; }
     void setTitle(std::string_view title) override;
     void setTopmost(Topmost topmost) override;
     Result putClipboardText(SlotBoard::SharedText text) override;
@@ -129,8 +130,9 @@ private:
         HWND command1 = nullptr;
         HWND comP = nullptr;
         Colorref color = COLOR_NORMAL;
-        std::wstring preview;  // what a screen reader reads of the slot, line breaks as CR LF
-        std::wstring copyTip;  // the copy button's tooltip: what a click does, then the preview
+        // The tooltips of the copy button and of P, line breaks as CR LF.
+        std::wstring copyTip;
+        std::wstring pasteTip;
     };
 
     static LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -199,8 +201,7 @@ private:
     std::wstring tipText_;  // what the tooltip shows now; it reads from here
     UINT taskbarCreated_ = 0;
     LaterStarts laterStarts_;
-    PreviewPhrases previewPhrases_;
-    NamePhrases namePhrases_;
+    RowWording rowWording_;
     AccessibleAnnotations annotations_;
     HWND lastFocus_ = nullptr;  // the control to give the focus back to when activated again
     TrayRecord tray_;

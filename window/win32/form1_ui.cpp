@@ -67,17 +67,13 @@ HWND enabledPopupOf(HWND owner) {
 void Form1::showRow(SlotIndex n, const RowLook& look) {
     Row& row = rows_[static_cast<std::size_t>(n)];
     row.color = look.color;
-    const SlotBoard& board = window_.board();
-    const LockState state = board.lockState(n);
-    const std::string preview = slotPreview(board.text(n), state, previewPhrases_);
-    row.preview = withCrLf(widen(preview));
-    row.copyTip = withCrLf(widen(copyTip(preview, tipPhrases())));
-    const RowNames names = rowNames(n, look.label, state, namePhrases_);
-    annotations_.setName(row.frame1, widen(names.row));
-    annotations_.setName(row.comC, widen(names.lock));
-    annotations_.setName(row.command1, widen(names.copy));
-    annotations_.setName(row.comP, widen(names.paste));
-    annotations_.setDescription(row.command1, row.preview);
+    row.copyTip = withCrLf(widen(look.copyTip));
+    row.pasteTip = withCrLf(widen(look.pasteTip));
+    annotations_.setName(row.frame1, widen(look.names.row));
+    annotations_.setName(row.comC, widen(look.names.lock));
+    annotations_.setName(row.command1, widen(look.names.copy));
+    annotations_.setName(row.comP, widen(look.names.paste));
+    annotations_.setDescription(row.command1, withCrLf(widen(look.preview)));
     if (tooltip_ != nullptr) {
         SendMessageW(tooltip_, TTM_UPDATE, 0, 0);  // a tooltip on the screen follows its slot
     }
