@@ -36,7 +36,7 @@ std::string pastedText(std::string text) {
 
 }  // namespace
 
-ClipboardExchange::ClipboardExchange(WindowUi& ui, BoardChanges& changes)
+ClipboardExchange::ClipboardExchange(ClipboardUi& ui, BoardChanges& changes)
     : ui_{ui}, changes_{changes} {
 }
 

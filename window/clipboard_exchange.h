@@ -6,7 +6,7 @@
 
 #include "store/slot_board.h"
 #include "window/board_changes.h"
-#include "window/window_ui.h"
+#include "window/clipboard_ui.h"
 
 namespace harumo {
 
@@ -20,7 +20,7 @@ inline constexpr std::chrono::milliseconds CLIPBOARD_READ_LIMIT{5000};
 // The copy and paste buttons of every row.
 class ClipboardExchange {
 public:
-    ClipboardExchange(WindowUi& ui, BoardChanges& changes);
+    ClipboardExchange(ClipboardUi& ui, BoardChanges& changes);
 
     // Any lock state; a failure beeps, changes nothing and is handed back.
     Result onCopyClick(SlotIndex n);
@@ -36,7 +36,7 @@ public:
     void finishPendingPaste(std::optional<ClipboardRead> read);
 
 private:
-    WindowUi& ui_;
+    ClipboardUi& ui_;
     BoardChanges& changes_;
     std::optional<SlotIndex> pendingPaste_;
 };

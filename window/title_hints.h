@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "window/window_ui.h"
+#include "window/title_ui.h"
 
 namespace harumo {
 
@@ -12,7 +12,7 @@ enum class ButtonKind { Paste, Copy, Lock, Tray };
 // The title bar doubles as a hint line for the buttons, which carry a letter or nothing.
 class TitleHints {
 public:
-    explicit TitleHints(WindowUi& ui) : ui_{ui} {}
+    explicit TitleHints(TitleUi& ui) : ui_{ui} {}
 
     void onButtonHover(ButtonKind kind);
 
@@ -20,7 +20,7 @@ public:
     static std::string_view textOf(ButtonKind kind);
 
 private:
-    WindowUi& ui_;
+    TitleUi& ui_;
     std::int16_t hintCode_ = 0;  // 0: the start title is still shown
 };
 

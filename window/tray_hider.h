@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "window/window_ui.h"
+#include "window/tray_ui.h"
 
 namespace harumo {
 
@@ -45,7 +45,7 @@ TrayHoverUi& noTrayHover();
 // icon, an icon the tray never shows and a tray that goes away bring it back.
 class TrayHider {
 public:
-    explicit TrayHider(WindowUi& ui, TrayHoverUi& hover = noTrayHover()) : ui_{ui}, hover_{hover} {}
+    explicit TrayHider(TrayUi& ui, TrayHoverUi& hover = noTrayHover()) : ui_{ui}, hover_{hover} {}
 
     void onTrayButtonClick();
     // A window manager or another program minimised the window, which has no taskbar button to
@@ -73,7 +73,7 @@ private:
     void putIconUpAgain();
     void comeBack();
 
-    WindowUi& ui_;
+    TrayUi& ui_;
     TrayHoverUi& hover_;
     WindowPlace place_ = WindowPlace::Shown;
     bool menuOpen_ = false;
