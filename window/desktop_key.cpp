@@ -5,12 +5,8 @@
 
 namespace harumo {
 
-std::string trayTipWith(const std::optional<KeyChord>& desktopKey) {
-    std::string tip{TRAY_TIP};
-    if (desktopKey) {
-        tip += " (" + keyChordText(*desktopKey) + ")";
-    }
-    return tip;
+std::string trayTipWith(std::string_view keyText) {
+    return std::string{TRAY_TIP} + " (" + std::string{keyText} + ")";
 }
 
 void DesktopKey::start(const KeySettings& settings) {
@@ -26,7 +22,7 @@ void DesktopKey::start(const KeySettings& settings) {
     }
     switch (ui_.grabDesktopKey(settings.chord)) {
         case KeyGrab::Grabbed:
-            ui_.setTrayTip(trayTipWith(settings.chord));
+            ui_.setTrayTip(trayTipWith(keyChordText(settings.chord)));
             break;
         case KeyGrab::HeldElsewhere:
             ui_.sayDesktopKeyProblem(DesktopKeyProblem::HeldElsewhere,
@@ -34,7 +30,26 @@ void DesktopKey::start(const KeySettings& settings) {
             break;
         case KeyGrab::NotOffered:
             break;
+        case KeyGrab::Asked:
+            asked_ = settings.chord;
+            break;
     }
+}
+
+void DesktopKey::onKeyBound(std::string_view desktopsWords) {
+    if (!asked_) {
+        return;
+    }
+    // The desktop may have let the user choose another key: its words say which.
+    ui_.setTrayTip(
+        trayTipWith(desktopsWords.empty() ? keyChordText(*asked_) : std::string{desktopsWords}));
+    asked_.reset();
+}
+
+// The user declined the desktop's offer, or the desktop could not bind the key: the user has
+// seen the desktop's own dialog, and a second start still brings the window.
+void DesktopKey::onKeyRefused() {
+    asked_.reset();
 }
 
 void DesktopKey::onDesktopKey() {

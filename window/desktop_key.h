@@ -17,6 +17,7 @@ enum class KeyGrab {
     Grabbed,
     HeldElsewhere,  // another program has the key for itself
     NotOffered,     // the desktop gives no program keys of its own (Wayland without a portal)
+    Asked,          // the desktop answers later: DesktopKey::onKeyBound or onKeyRefused
 };
 
 enum class KeyboardHolder {
@@ -52,8 +53,8 @@ protected:
     ~DesktopKeyUi() = default;
 };
 
-// The tray icon's tooltip, which names the desktop key when there is one.
-std::string trayTipWith(const std::optional<KeyChord>& desktopKey);
+// The tray icon's tooltip, which names the desktop key.
+std::string trayTipWith(std::string_view keyText);
 
 // A key of the whole desktop brings the window with the keyboard, to choose a slot whose text
 // then goes where the user was typing. Pressed again, or Escape, sends the window back.
@@ -65,6 +66,10 @@ public:
     void start(const KeySettings& settings);
 
     void onDesktopKey();
+    // The desktop's answer to a key asked for: bound, with the desktop's own words for the key
+    // the user will press (empty when it gave none), or not.
+    void onKeyBound(std::string_view desktopsWords);
+    void onKeyRefused();
     void onKeyboardCame();  // the window became the active one
     void onKeyboardLeft();  // the user went on to another program
 
@@ -85,6 +90,7 @@ private:
     MainWindow& window_;
     DesktopKeyUi& ui_;
     PasteBack pasteBack_ = PasteBack::On;
+    std::optional<KeyChord> asked_;  // the key asked of the desktop, until it answers
     KeyMode mode_ = KeyMode::Window;
     bool cameFromTray_ = false;
     bool arrived_ = false;  // the window has had the keyboard since the key brought it

@@ -3,11 +3,15 @@ and its text goes onto the clipboard and is pasted where the user was typing. Un
 with a small text field of the tests' own as the other program."""
 
 import ctypes
+import json
 import os
+import subprocess
+import sys
 
 from desktop import START_TIMEOUT, X11, wait_until
 from harumo_e2e import check, hide_into_tray, write_slot_file
 from cases_reaching import focused_window
+from cases_reading import ENGLISH, SessionBus
 
 DESKTOP_KEY = "ctrl+alt+Insert"
 
@@ -52,7 +56,7 @@ def summon(desktop, harumo):
                "the desktop key to bring harumo with the keyboard")
 
 
-def start_with_slots(ctx, desktop, values, keys=None):
+def start_with_slots(ctx, desktop, values, keys=None, extra_env=None):
     folder = ctx.folder("program")
     stored = {f"K{n}": "C" for n in range(20)}
     stored.update(values)
@@ -60,7 +64,7 @@ def start_with_slots(ctx, desktop, values, keys=None):
     if keys is not None:
         with open(os.path.join(folder, "date.ini"), "ab") as file:
             file.write(b"[KEYS]\r\n" + "".join(f"{k}={v}\r\n" for k, v in keys.items()).encode())
-    return ctx.start(desktop, folder)
+    return ctx.start(desktop, folder, extra_env=extra_env)
 
 
 def case_desktop_key_brings_and_sends_back(ctx):
@@ -176,3 +180,90 @@ def case_desktop_key_held_elsewhere(ctx):
         harumo.process.terminate()
         check(harumo.wait_exit() == 0, "exit code")
         other.close()
+
+
+class FakePortal:
+    """The desktop's global shortcuts portal, played by a small program of the tests' own on the
+    test's session bus (fake_portal.py)."""
+
+    def __init__(self, ctx, bus, trigger_description):
+        self.record_path = os.path.join(ctx.folder("portal"), "record.json")
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                          "fake_portal.py"), self.record_path, trigger_description],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, env={**os.environ, **bus.env},
+            text=True)
+        check(self.process.stdout.readline().strip() == "ready", "the portal did not start")
+
+    def record(self):
+        try:
+            with open(self.record_path) as file:
+                return json.load(file)
+        except FileNotFoundError:
+            return {}
+
+    def press(self):
+        self.process.stdin.write("press\n")
+        self.process.stdin.flush()
+        check(self.process.stdout.readline().strip() == "pressed", "the portal did not press")
+
+    def stop(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=10)
+
+
+def forge_activation(bus, record):
+    """Another peer on the bus sends the portal's signal to harumo alone, past every match rule."""
+    import dbus
+    import dbus.lowlevel
+    connection = dbus.bus.BusConnection(bus.address)
+    try:
+        message = dbus.lowlevel.SignalMessage("/org/freedesktop/portal/desktop",
+                                              "org.freedesktop.portal.GlobalShortcuts",
+                                              "Activated")
+        message.set_destination(record["client"])
+        message.append(dbus.ObjectPath(record["session"]), "show", dbus.UInt64(0),
+                       dbus.Dictionary({}, signature="sv"))
+        connection.send_message(message)
+        connection.flush()
+    finally:
+        connection.close()
+
+
+def case_desktop_key_through_the_portal(ctx):
+    """In a Wayland session the desktop's global shortcuts portal binds the key: harumo asks for
+    its key, described, for its window; the portal's Activated brings the window with the
+    keyboard, and a digit's slot is pasted into the other program. The same signal from another
+    peer on the bus brings nothing."""
+    with ctx.desktop(window_manager=True) as desktop:
+        bus = SessionBus(desktop)
+        portal = FakePortal(ctx, bus, "Super+Insert")
+        try:
+            wayland = {**bus.env, **ENGLISH, "XDG_SESSION_TYPE": "wayland",
+                       "WAYLAND_DISPLAY": "wayland-harumo-e2e-none"}
+            harumo = start_with_slots(ctx, desktop, {"K0": "Cfirst", "K1": "Csecond"},
+                                      extra_env=wayland)
+            record = wait_until(lambda: (lambda r: r if "shortcuts" in r else None)(portal.record()),
+                                "harumo to bind its key through the portal", START_TIMEOUT)
+            check(record["bound_session"] == record["session"], f"bound elsewhere: {record}")
+            check(record["shortcuts"] == [["show", {
+                "description": "Bring Harumo with the keyboard to choose a slot",
+                "preferred_trigger": "CTRL+ALT+Insert"}]], f"bound {record['shortcuts']}")
+            check(record["parent_window"] == f"x11:{harumo.window:x}",
+                  f"the parent window {record['parent_window']!r}")
+            field = TextField(ctx, desktop)
+
+            # The forged signal reaches harumo first: were it taken, the portal's own would send
+            # the window back, and the digit would be typed into the field.
+            forge_activation(bus, record)
+            portal.press()
+            wait_until(lambda: has_keyboard(desktop, harumo), "the portal's key to bring harumo")
+            desktop.key("2")
+            wait_until(lambda: desktop.clipboard_get() == b"second", "slot 2 copied")
+            field.wait_text(b"second")
+            wait_until(field.has_keyboard, "the keyboard back in the text field")
+            harumo.process.terminate()
+            check(harumo.wait_exit() == 0, "exit code")
+        finally:
+            portal.stop()
+            bus.stop()

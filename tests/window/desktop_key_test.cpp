@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/window/window_fixture.h"
 #include "window/desktop_key.h"
+#include "window/shortcut_trigger.h"
 
 namespace harumo::testing {
 namespace {
@@ -90,6 +93,61 @@ TEST_F(DesktopKeyTest, StartGrabsTheKeyOrSaysOnceWhyNot) {
         DesktopKey key{*window, ui2};
         key.start(keySettingsOf(c.section));
         EXPECT_EQ(ui2.calls, c.calls) << c.what;
+    }
+}
+
+TEST_F(DesktopKeyTest, AKeyAskedOfTheDesktopIsNamedInTheTrayOnceItIsBound) {
+    struct Case {
+        const char* what;
+        std::function<void(DesktopKey&)> answer;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"bound as asked", [](DesktopKey& k) { k.onKeyBound(""); }, {"tip ハルモ (Ctrl+Alt+Ins)"}},
+        // The user chose another key in the desktop's dialog: the tip says the desktop's words.
+        {"bound to the user's key",
+         [](DesktopKey& k) { k.onKeyBound("Super+V"); },
+         {"tip ハルモ (Super+V)"}},
+        {"refused", [](DesktopKey& k) { k.onKeyRefused(); }, {}},
+        {"answered twice",
+         [](DesktopKey& k) {
+             k.onKeyRefused();
+             k.onKeyBound("");
+         },
+         {}},
+    };
+    startKeys();
+    for (const Case& c : cases) {
+        FakeDesktopKeyUi asking;
+        asking.grab = KeyGrab::Asked;
+        DesktopKey key{*window, asking};
+        key.start(keySettingsOf({}));
+        asking.calls.clear();
+        c.answer(key);
+        EXPECT_EQ(asking.calls, c.calls) << c.what;
+    }
+    // A desktop that was never asked has nothing to bind.
+    fake.calls.clear();
+    keys->onKeyBound("Ctrl+Alt+Ins");
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST(ShortcutTrigger, NamesModifiersAndKeysymsAsTheDesktopReadsThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Ctrl+Alt+Ins", "CTRL+ALT+Insert"},
+        {"Shift+Ctrl+F9", "CTRL+SHIFT+F9"},
+        {"Meta+V", "LOGO+v"},
+        {"Alt+Shift+7", "ALT+SHIFT+7"},
+        {"Ctrl+PgDown", "CTRL+Page_Down"},
+        {"Ctrl+Alt+Space", "CTRL+ALT+space"},
+        {"Ctrl+;", "CTRL+semicolon"},
+        {"Ctrl+\\", "CTRL+backslash"},
+        {"Pause", "Pause"},
+    };
+    for (const auto& [text, trigger] : cases) {
+        const std::optional<KeyChord> chord = parseKeyChord(text);
+        ASSERT_TRUE(chord) << text;
+        EXPECT_EQ(shortcutTrigger(*chord), trigger) << text;
     }
 }
 

@@ -29,6 +29,7 @@
 #include "window/qt/keyboard_focus.h"
 #include "window/qt/load_failure_dialog.h"
 #include "window/qt/phrases.h"
+#include "window/qt/portal_desktop_key.h"
 #include "window/qt/program_icon.h"
 #include "window/qt/qt_text.h"
 #include "window/qt/row_menu_popup.h"
@@ -713,12 +714,25 @@ void Form1::showClashNote(const std::vector<SlotIndex>& rows) {
 }
 
 KeyGrab Form1::grabDesktopKey(const KeyChord& chord) {
-    // Under Wayland an X11 grab hears only the keys that reach X11 programs: no desktop key.
+    // Under Wayland an X11 grab hears only the keys that reach X11 programs: the desktop's
+    // portal binds the key where it offers one.
     if (qEnvironmentVariable("XDG_SESSION_TYPE") == QStringLiteral("wayland") &&
         qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
-        return KeyGrab::NotOffered;
+        return askPortalForKey(chord);
     }
     return desktopKeyGrab_->grab(chord);
+}
+
+KeyGrab Form1::askPortalForKey(const KeyChord& chord) {
+    portalKey_ = new PortalDesktopKey{this};
+    connect(portalKey_, &PortalDesktopKey::pressed, this, [this] { desktopKey_.onDesktopKey(); });
+    connect(portalKey_, &PortalDesktopKey::bound, this,
+            [this](const QString& words) { desktopKey_.onKeyBound(toUtf8(words)); });
+    connect(portalKey_, &PortalDesktopKey::refused, this, [this] { desktopKey_.onKeyRefused(); });
+    // The portal names the window its dialog belongs to in this form.
+    const QString parent = QStringLiteral("x11:%1").arg(winId(), 0, 16);
+    return portalKey_->ask(chord, Phrases::desktopKeyPurpose(), parent) ? KeyGrab::Asked
+                                                                        : KeyGrab::NotOffered;
 }
 
 void Form1::setTrayTip(std::string_view tip) {

@@ -31,6 +31,7 @@ class ScratchBox;
 class SlotRow;
 class SystemTray;
 class TrayHostWatch;
+class PortalDesktopKey;
 class X11DesktopKey;
 class X11KeyboardReturn;
 
@@ -152,6 +153,7 @@ private:
     void takeKeyboardFocus();
     void askForKeyboardFocus();
     void createDesktopKey();
+    KeyGrab askPortalForKey(const KeyChord& chord);
     void showPreviewOfFocus(FlatButton& copyButton);
 
     RowWording rowWording_;
@@ -170,6 +172,7 @@ private:
     ClashNote* clashNote_ = nullptr;
     SaveProblemNote* keyProblem_ = nullptr;
     X11DesktopKey* desktopKeyGrab_ = nullptr;
+    PortalDesktopKey* portalKey_ = nullptr;  // in a Wayland session, where a portal binds it
     X11KeyboardReturn* keyboardReturn_ = nullptr;
     KeyboardFocus* keyboard_ = nullptr;
     CaretRest* caretRest_ = nullptr;

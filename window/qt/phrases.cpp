@@ -118,6 +118,10 @@ QString Phrases::desktopKeyProblem(DesktopKeyProblem problem, const QString& key
     return {};
 }
 
+QString Phrases::desktopKeyPurpose() {
+    return tr("Bring Harumo with the keyboard to choose a slot");
+}
+
 QString tooltipOf(const QString& plain) {
     QString html = plain.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));

@@ -24,6 +24,7 @@ public:
     static QString trayButtonName();
     static QString scratchPadName();
     static QString desktopKeyProblem(DesktopKeyProblem problem, const QString& key);
+    static QString desktopKeyPurpose();  // what the desktop shows beside the key it binds
 };
 
 // A plain text as a tooltip shows it: Qt would take a slot that starts with a tag for markup.

@@ -88,6 +88,10 @@
         <translation>date.ini のデスクトップのキー「%1」はハルモの知らないキーのため、どのキーでも呼び出せません。Ctrl+Alt+Ins のように書いてください。</translation>
     </message>
     <message>
+        <source>Bring Harumo with the keyboard to choose a slot</source>
+        <translation>ハルモをキーボードで呼び出してスロットを選ぶ</translation>
+    </message>
+    <message>
         <source>cannot open %1: %2</source>
         <translation>%1 を開けません: %2</translation>
     </message>
