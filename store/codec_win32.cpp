@@ -1,75 +1,153 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "store/codec_win32.h"
 #include "store/narrow_codec.h"
 #include "store/utf8.h"
+#include "store/utf8_chunks.h"
 #include "store/win32_text.h"
 
 namespace harumo {
 
 namespace {
 
-// The ANSI bytes of a text, or nothing when the code page has no exact form for every character:
-// best-fit mappings (an "a" for an accented letter) would change the text silently.
-bool ansiExactly(std::wstring_view wide, std::string& ansi) {
+// The ANSI bytes of a run of whole characters, or nothing when the code page has no exact form
+// for every one of them: best-fit mappings (an "a" for an accented letter) would change the text
+// silently.
+std::optional<std::string> ansiExactly(std::string_view utf8) {
+    const std::wstring wide = win32::widen(utf8);
     const int size = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
     const int needed = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
                                            0, nullptr, &usedDefault);
     if (needed <= 0 || usedDefault) {
-        return false;
+        return std::nullopt;
     }
-    ansi.assign(static_cast<std::size_t>(needed), '\0');
+    std::string ansi(static_cast<std::size_t>(needed), '\0');
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), needed,
                         nullptr, &usedDefault);
-    return !usedDefault && win32::wideFromCodePage(CP_ACP, ansi) == wide;
+    if (usedDefault || win32::wideFromCodePage(CP_ACP, ansi) != wide) {
+        return std::nullopt;
+    }
+    return ansi;
 }
 
-bool isAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
+// Each byte that begins a character of two in the ANSI code page, as the code page tells it.
+const std::array<bool, 256>& leadBytes() {
+    static const std::array<bool, 256> leads = [] {
+        std::array<bool, 256> table{};
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+            table[byte] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte)) != 0;
         }
-    }
-    return true;
+        return table;
+    }();
+    return leads;
 }
 
 std::size_t ansiCharLength(std::string_view legacy, std::size_t pos) {
-    const bool lead = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(legacy[pos])) != 0;
+    const bool lead = leadBytes()[static_cast<unsigned char>(legacy[pos])];
     return lead && pos + 1 < legacy.size() ? 2 : 1;
+}
+
+// Where a run of ANSI bytes that begins at pos, a character's first byte, ends: near the run's
+// size, after a whole character. A trail byte may look like a lead byte, so only a walk from a
+// known start finds where the characters begin.
+std::size_t runEnd(std::string_view legacy, std::size_t pos) {
+    const std::size_t goal = pos + std::min(CODE_PAGE_RUN_BYTES, legacy.size() - pos);
+    while (pos < goal) {
+        pos += ansiCharLength(legacy, pos);
+    }
+    return pos;
 }
 
 class AnsiCodePageCodec final : public NarrowCodec {
 public:
     std::string toUtf8(std::string_view legacy) const override {
-        const std::wstring whole = win32::wideFromCodePage(CP_ACP, legacy, MB_ERR_INVALID_CHARS);
-        if (!whole.empty() || legacy.empty()) {
-            return win32::narrow(whole);
+        // A line that is not UTF-8 under a UTF-8 code page has only its bad bytes to lose.
+        if (GetACP() == CP_UTF8) {
+            return validUtf8Of(legacy);
         }
-        return toUtf8ByCharacter(legacy);
+        std::string utf8;
+        for (std::size_t pos = 0; pos < legacy.size();) {
+            const std::size_t end = runEnd(legacy, pos);
+            const std::wstring run = win32::wideFromCodePage(CP_ACP, legacy.substr(pos, end - pos),
+                                                             MB_ERR_INVALID_CHARS);
+            if (!run.empty()) {
+                utf8 += win32::narrow(run);
+                pos = end;
+            } else {
+                pos = appendByCharacter(utf8, legacy, pos, end);
+            }
+        }
+        return utf8;
     }
 
     std::string fromUtf8(std::string_view utf8) const override {
-        if (isAscii(utf8) || GetACP() == CP_UTF8) {
-            return std::string{utf8};
+        std::string written;
+        putFromUtf8([&](const Pieces& put) { put(utf8); },
+                    [&](std::string_view bytes) { written += bytes; });
+        return written;
+    }
+
+    // The code page is used only where it holds every character of the value, so the value is
+    // looked at once, a run at a time, before the first byte goes out.
+    void putFromUtf8(const std::function<void(const Pieces&)>& value,
+                     const Pieces& out) const override {
+        if (GetACP() == CP_UTF8) {
+            value(out);
+            return;
         }
-        std::string ansi;
+        bool exact = true;
+        bool ascii = true;
+        Utf8Validity readsAsUtf8;
+        inRuns(value, [&](std::string_view run) {
+            if (!exact) {
+                return;
+            }
+            if (isAscii(run)) {
+                readsAsUtf8.add(run);
+                return;
+            }
+            ascii = false;
+            const std::optional<std::string> ansi = ansiExactly(run);
+            exact = ansi.has_value();
+            if (exact) {
+                readsAsUtf8.add(*ansi);
+            }
+        });
         // The reader takes every line that is valid UTF-8 as UTF-8, so ANSI bytes that happen to
         // form valid UTF-8 would come back as other characters.
-        if (ansiExactly(win32::widen(utf8), ansi) && !isValidUtf8(ansi)) {
-            return ansi;
+        if (ascii || !exact || readsAsUtf8.valid()) {
+            value(out);
+            return;
         }
-        return std::string{utf8};
+        inRuns(value, [&](std::string_view run) {
+            if (isAscii(run)) {
+                out(run);
+            } else {
+                out(win32::bytesInCodePage(CP_ACP, win32::widen(run), WC_NO_BEST_FIT_CHARS));
+            }
+        });
     }
 
 private:
+    static void inRuns(const std::function<void(const Pieces&)>& value, const Pieces& run) {
+        Utf8Chunks runs{CODE_PAGE_RUN_BYTES, run};
+        value([&](std::string_view piece) { runs.add(piece); });
+        runs.finish();
+    }
+
     // The code page's own converter substitutes its default character for what it cannot decode;
-    // the file's reader promises U+FFFD instead, one per undecodable character.
-    static std::string toUtf8ByCharacter(std::string_view legacy) {
-        std::string utf8;
-        for (std::size_t pos = 0; pos < legacy.size();) {
+    // the file's reader promises U+FFFD instead, one per undecodable character. Goes on from pos to
+    // end, or one character past it, and says where it stopped.
+    static std::size_t appendByCharacter(std::string& utf8, std::string_view legacy,
+                                         std::size_t pos, std::size_t end) {
+        while (pos < end) {
             const std::size_t length = ansiCharLength(legacy, pos);
             const std::wstring one =
                 win32::wideFromCodePage(CP_ACP, legacy.substr(pos, length), MB_ERR_INVALID_CHARS);
@@ -82,7 +160,7 @@ private:
                 pos += length;
             }
         }
-        return utf8;
+        return pos;
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,16 @@ public:
     virtual std::string toUtf8(std::string_view legacy) const = 0;
     // A value about to be written, from UTF-8 to the bytes stored in the file.
     virtual std::string fromUtf8(std::string_view utf8) const = 0;
-    // fromUtf8 onto the end of out. A codec that stores UTF-8 as it is overrides this with a plain
-    // append, which spares a string of every value at each save.
-    virtual void appendFromUtf8(std::string& out, std::string_view utf8) const {
-        out += fromUtf8(utf8);
+    // fromUtf8 of a value that value hands out in pieces, each time it is called, with the bytes
+    // handed to out in pieces too. A codec that must look at the whole value before it writes a
+    // byte calls value twice, rather than keep a copy of a value of many megabytes.
+    using Pieces = std::function<void(std::string_view)>;
+    virtual void putFromUtf8(const std::function<void(const Pieces&)>& value,
+                             const Pieces& out) const {
+        std::string whole;
+        value([&](std::string_view piece) { whole += piece; });
+        out(fromUtf8(whole));
     }
-    // Whether fromUtf8 gives utf8 back as it is, as every code page does for ASCII: a large
-    // value may then go to the file a piece at a time, without a copy of the whole of it.
-    virtual bool keepsAsItIs(std::string_view /*utf8*/) const { return false; }
 };
 
 // The codec of this build: on Linux, Shift_JIS (code page 932) in, UTF-8 out; on Windows, the

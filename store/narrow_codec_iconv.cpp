@@ -41,8 +41,10 @@ public:
     }
 
     std::string fromUtf8(std::string_view utf8) const override { return std::string{utf8}; }
-    void appendFromUtf8(std::string& out, std::string_view utf8) const override { out += utf8; }
-    bool keepsAsItIs(std::string_view /*utf8*/) const override { return true; }
+    void putFromUtf8(const std::function<void(const Pieces&)>& value,
+                     const Pieces& out) const override {
+        value(out);
+    }
 
 private:
     // Without the converter (a libc without its modules) nothing but ASCII can be trusted.

@@ -70,8 +70,7 @@ std::span<const IniSection> sectionsFor(const std::optional<WindowPosition>& pos
 }
 
 // Writes a board into the lines of a file, in the file's encoding, and keeps what it wrote but
-// the slots' values for the next save. A slot's value goes to the file a piece at a time, unless
-// the code page must see it whole.
+// the slots' values for the next save. A slot's value goes to the file a piece at a time.
 class BoardWriter {
 public:
     BoardWriter(const SlotBoard& board, const std::optional<WindowPosition>& position,
@@ -111,16 +110,14 @@ private:
         }
         const auto n = static_cast<SlotIndex>(key);
         const std::string& text = board_->text(n);
-        // UTF-16 holds every character.
-        if (written_->encoding != TextEncoding::Bytes || codec_->keepsAsItIs(text) ||
-            isAscii(text)) {
-            putSlotValue(board_->lockState(n), text,
-                         [this](std::string_view piece) { out_.put(piece); });
+        const LockState lock = board_->lockState(n);
+        // UTF-16 holds every character, and every code page ASCII.
+        if (written_->encoding != TextEncoding::Bytes || isAscii(text)) {
+            putSlotValue(lock, text, [this](std::string_view piece) { out_.put(piece); });
             return;
         }
-        std::string value;
-        appendSlotValue(value, board_->lockState(n), text);
-        out_.putBytes(codec_->fromUtf8(value));
+        codec_->putFromUtf8([&](const NarrowCodec::Pieces& put) { putSlotValue(lock, text, put); },
+                            [this](std::string_view bytes) { out_.putBytes(bytes); });
     }
 
     const SlotBoard* board_;

@@ -1,5 +1,6 @@
 #include "store/utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -134,6 +135,34 @@ bool isValidUtf8(std::string_view text) {
         pos += length;
     }
     return true;
+}
+
+std::size_t endOfWholeSequences(std::string_view text) {
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, text.size()); ++back) {
+        const auto c = static_cast<unsigned char>(text[text.size() - back]);
+        if (!isContinuation(c))
+            return RULES[c].length > back ? text.size() - back : text.size();
+    }
+    return text.size();
+}
+
+void Utf8Validity::add(std::string_view piece) {
+    if (!valid_)
+        return;
+    if (!pending_.empty()) {
+        const std::size_t length = RULES[static_cast<unsigned char>(pending_[0])].length;
+        const std::size_t taken = std::min(length - pending_.size(), piece.size());
+        pending_.append(piece.substr(0, taken));
+        piece.remove_prefix(taken);
+        if (pending_.size() < length)
+            return;
+        valid_ = validSequenceLength(pending_, 0) == length;
+        pending_.clear();
+    }
+    // A sequence that the piece cuts short waits for the rest of it.
+    const std::size_t end = endOfWholeSequences(piece);
+    valid_ = valid_ && isValidUtf8(piece.substr(0, end));
+    pending_.assign(piece.substr(end));
 }
 
 namespace {

@@ -28,6 +28,22 @@ bool isAscii(std::string_view text);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
 
+// Where the sequence that ends text too soon begins (a text cut off inside a character), or the
+// size of text when its last sequence is whole or no sequence at all.
+std::size_t endOfWholeSequences(std::string_view text);
+
+// Whether bytes handed in pieces are valid UTF-8 together, where a sequence may begin in one
+// piece and end in the next.
+class Utf8Validity {
+public:
+    void add(std::string_view piece);
+    bool valid() const { return valid_ && pending_.empty(); }  // after the last piece
+
+private:
+    std::string pending_;  // the start of a sequence the next piece may end
+    bool valid_ = true;
+};
+
 // The text with each byte that starts no valid UTF-8 sequence, and each surrogate spelt in UTF-8's
 // way, replaced by U+FFFD.
 std::string validUtf8Of(std::string_view text);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "store/slot_file.h"
-#include "store/utf8.h"
 #include "tests/store/slot_file_fixture.h"
 #include "tests/support/last_write.h"
 
@@ -93,9 +92,6 @@ double peakBeyondStart(Work work) {
 TEST_F(SlotFileTest, ASaveOfALargeSlotNeedsAtMostALittleMoreThanThatSlot) {
     for (const bool prose : {true, false}) {
         SCOPED_TRACE(prose ? "prose" : "code");
-        // A code page other than UTF-8 converts a value whole, which costs it several times over.
-        if (!platformCodec().keepsAsItIs(largeText(prose)) && !isAscii(largeText(prose)))
-            continue;
         SlotBoard board;
         board.setText(3, largeText(prose));
         board.setText(4, "small");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "store/codec_win32.h"
 #include "store/narrow_codec.h"
 #include "store/utf8.h"
 
@@ -56,6 +57,62 @@ TEST_F(AnsiCodePage932Test, WritesTheCodePageWhereItHoldsTheTextAndUtf8WhereNot)
 TEST_F(AnsiCodePage932Test, ReadsWhatTheCodePageCannotDecodeAsReplacementCharacters) {
     EXPECT_EQ(platformCodec().toUtf8("\x83\x6E\x81"), "\xE3\x83\x8F\xEF\xBF\xBD");
     EXPECT_EQ(platformCodec().toUtf8("\x81 x"), "\xEF\xBF\xBD x");
+}
+
+// A large value is converted a run at a time. Whatever character a run's end falls inside, the
+// file holds what a conversion of the whole value would give: the code page's bytes only when it
+// holds every character of the value, and they do not read back as other UTF-8.
+TEST_F(AnsiCodePage932Test, WritesALargeValueAsAWholeWhereverItsRunsEnd) {
+    const std::string ha = "\xE3\x83\x8F";     // katakana HA, 83 6E
+    const std::string small = "\xE3\x83\xA3";  // katakana small YA, 83 83: both bytes lead bytes
+    const std::string emoji = "\xF0\x9F\x98\x80";  // in no code page
+    const std::string te = "\xEF\xBE\x83";         // half-width TE, C3
+    const std::string u = "\xEF\xBD\xA9";  // half-width small U, A9: with TE, UTF-8 for "é"
+    struct LargeCase {
+        const char* name;
+        std::string tail;      // after ASCII up to a few bytes before a run's end
+        std::string ansiTail;  // empty: the value stays UTF-8
+    };
+    const LargeCase cases[] = {
+        {"katakana", ha + ha + ha, "\x83\x6E\x83\x6E\x83\x6E"},
+        {"lead bytes only", small + small + small, "\x83\x83\x83\x83\x83\x83"},
+        {"a character that does not map, after the run", ha + ha + "x" + emoji, ""},
+        {"code page bytes that read as UTF-8 across the runs", te + u + "x", ""},
+    };
+    for (const LargeCase& c : cases) {
+        for (std::size_t before = 1; before <= 5; ++before) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << before << " bytes before the end");
+            const std::string pad(CODE_PAGE_RUN_BYTES - before, 'a');
+            const std::string utf8 = pad + c.tail;
+            const std::string written = platformCodec().fromUtf8(utf8);
+            EXPECT_TRUE(written == (c.ansiTail.empty() ? utf8 : pad + c.ansiTail));
+            EXPECT_TRUE(readBack(written) == utf8);
+        }
+    }
+    // A character that does not map in the first run keeps the later runs in UTF-8 too.
+    const std::string early = emoji + std::string(CODE_PAGE_RUN_BYTES, 'a') + ha;
+    EXPECT_TRUE(platformCodec().fromUtf8(early) == early);
+}
+
+TEST_F(AnsiCodePage932Test, ReadsALargeLineAsAWholeWhereverItsRunsEnd) {
+    struct LargeCase {
+        const char* name;
+        std::string tail;
+        std::string utf8Tail;
+    };
+    const LargeCase cases[] = {
+        {"lead bytes only", "\x83\x83\x83\x83\x83\x83", "\xE3\x83\xA3\xE3\x83\xA3\xE3\x83\xA3"},
+        {"a lead byte before a byte that ends no character", "\x83\x83\x81 \x83\x6E",
+         "\xE3\x83\xA3\xEF\xBF\xBD \xE3\x83\x8F"},
+        {"a lead byte at the end", "\x83\x6E\x83\x6E\x81", "\xE3\x83\x8F\xE3\x83\x8F\xEF\xBF\xBD"},
+    };
+    for (const LargeCase& c : cases) {
+        for (std::size_t before = 1; before <= 4; ++before) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << before << " bytes before the end");
+            const std::string pad(CODE_PAGE_RUN_BYTES - before, 'a');
+            EXPECT_TRUE(platformCodec().toUtf8(pad + c.tail) == pad + c.utf8Tail);
+        }
+    }
 }
 
 }  // namespace
