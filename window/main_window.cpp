@@ -34,7 +34,7 @@ MainWindow::MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file, Ro
                    onBoardChanged();
                }},
       clipboard_{ui, changes_},
-      rows_{changes_, clipboard_, roles, [this] { ui_.beep(); }},
+      rows_{changes_, clipboard_, roles, ui, [this] { ui_.beep(); }},
       hints_{ui},
       tray_{ui, trayHover},
       saves_{

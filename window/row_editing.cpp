@@ -27,12 +27,17 @@ RowRoles noRowRoles() {
 }
 
 RowEditing::RowEditing(BoardChanges& changes, ClipboardExchange& clipboard, RowRoles roles,
-                       Beep beep)
-    : changes_{changes}, clipboard_{clipboard}, roles_{roles}, beep_{std::move(beep)} {
+                       RowPaintUi& wording, Beep beep)
+    : changes_{changes},
+      clipboard_{clipboard},
+      roles_{roles},
+      wording_{wording},
+      beep_{std::move(beep)} {
 }
 
 void RowEditing::onRowMenuRequest(SlotIndex n, MenuPlace place) {
-    const RowMenu menu = rowMenuOf(changes_.board(), changes_.history(), n);
+    const RowMenu menu =
+        rowMenuOf(changes_.board(), changes_.history(), n, wording_.rowWording().preview);
     if (const std::optional<RowMenuChoice> choice = roles_.menu.runRowMenu(menu, place)) {
         onRowMenuChoice(n, *choice);
     }

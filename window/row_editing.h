@@ -6,6 +6,7 @@
 #include "window/clipboard_exchange.h"
 #include "window/key_map.h"
 #include "window/row_menu.h"
+#include "window/row_paint_ui.h"
 #include "window/row_roles.h"
 
 namespace harumo {
@@ -21,7 +22,9 @@ enum class DropSource {
 class RowEditing {
 public:
     using Beep = std::function<void()>;
-    RowEditing(BoardChanges& changes, ClipboardExchange& clipboard, RowRoles roles, Beep beep);
+    // wording: the words of the earlier texts' previews.
+    RowEditing(BoardChanges& changes, ClipboardExchange& clipboard, RowRoles roles,
+               RowPaintUi& wording, Beep beep);
 
     void onRowMenuRequest(SlotIndex n, MenuPlace place);
     void onRowMenuChoice(SlotIndex n, const RowMenuChoice& choice);
@@ -44,6 +47,7 @@ private:
     BoardChanges& changes_;
     ClipboardExchange& clipboard_;
     RowRoles roles_;
+    RowPaintUi& wording_;
     Beep beep_;
 };
 

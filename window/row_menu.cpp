@@ -16,7 +16,8 @@ std::optional<StepName> nameOf(const HistoryStep* step) {
 
 }  // namespace
 
-RowMenu rowMenuOf(const SlotBoard& board, const BoardHistory& history, SlotIndex n) {
+RowMenu rowMenuOf(const SlotBoard& board, const BoardHistory& history, SlotIndex n,
+                  const PreviewPhrases& phrases) {
     RowMenu menu;
     menu.row = n;
     menu.lock = board.lockState(n);
@@ -25,7 +26,9 @@ RowMenu rowMenuOf(const SlotBoard& board, const BoardHistory& history, SlotIndex
     menu.undo = nameOf(history.nextUndo());
     menu.redo = nameOf(history.nextRedo());
     for (const SlotBoard::SharedText& text : history.earlierTexts(n)) {
-        menu.earlier.push_back(EarlierEntry{earlierCaption(*text), text});
+        // The text itself is previewed, whatever the slot's lock: it is not locked anywhere.
+        menu.earlier.push_back(EarlierEntry{earlierCaption(*text),
+                                            slotPreview(*text, LockState::Unlocked, phrases)});
     }
     menu.canMoveUp = n > 0;
     menu.canMoveDown = n + 1 < SLOT_COUNT;

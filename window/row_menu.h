@@ -8,6 +8,7 @@
 
 #include "store/board_history.h"
 #include "store/slot_board.h"
+#include "window/slot_preview.h"
 
 namespace harumo {
 
@@ -42,8 +43,8 @@ struct StepName {
 inline constexpr std::size_t EARLIER_CAPTION_CHARS = 40;  // UTF-16 code units, the "…" included
 
 struct EarlierEntry {
-    std::string caption;         // the first line, cut with "…" when anything is left out
-    SlotBoard::SharedText text;  // for its tooltip, the slot's preview
+    std::string caption;  // the first line, cut with "…" when anything is left out
+    std::string preview;  // its tooltip: the text's first lines, as a slot's preview shows them
 };
 
 // A row's menu as it is to be shown: which items are there and which of them can be chosen.
@@ -60,7 +61,8 @@ struct RowMenu {
     bool canForget = false;                // the slot has earlier texts
 };
 
-RowMenu rowMenuOf(const SlotBoard& board, const BoardHistory& history, SlotIndex n);
+RowMenu rowMenuOf(const SlotBoard& board, const BoardHistory& history, SlotIndex n,
+                  const PreviewPhrases& phrases);
 
 // An earlier text's item: its first line, tabs as spaces, cut to EARLIER_CAPTION_CHARS with "…";
 // the "…" also follows a whole first line when more lines follow.

@@ -51,7 +51,7 @@ protected:
     ClipboardExchange clipboard{ui, changes};
     FakeRoles roles;
     int beeps = 0;
-    RowEditing editing{changes, clipboard, RowRoles{roles, roles, roles, roles},
+    RowEditing editing{changes, clipboard, RowRoles{roles, roles, roles, roles}, ui,
                        [this] { ++beeps; }};
 };
 

@@ -455,7 +455,7 @@ std::optional<RowMenuChoice> Form1::runRowMenu(const RowMenu& menu, MenuPlace pl
         const FlatButton& button = rows_[static_cast<std::size_t>(menu.row)]->command1();
         at = button.mapToGlobal(QPoint{0, button.height()});
     }
-    return runRowMenuPopup(menu, at, this, rowWording_.preview);
+    return runRowMenuPopup(menu, at, this);
 }
 
 std::optional<std::string> Form1::editSlotText(SlotIndex n, const SlotBoard::SharedText& text) {

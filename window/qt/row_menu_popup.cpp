@@ -30,7 +30,7 @@ QAction* addItem(QMenu& menu, const QString& text, RowMenuItem item, bool enable
     return action;
 }
 
-void addEarlierTexts(QMenu& menu, const RowMenu& row, const PreviewPhrases& phrases) {
+void addEarlierTexts(QMenu& menu, const RowMenu& row) {
     QMenu* earlier = menu.addMenu(RowPhrases::earlierTexts());
     earlier->setObjectName(QStringLiteral("EarlierTexts"));
     earlier->setToolTipsVisible(true);
@@ -45,8 +45,7 @@ void addEarlierTexts(QMenu& menu, const RowMenu& row, const PreviewPhrases& phra
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* action = earlier->addAction(caption);
         action->setData(choiceData(RowMenuItem::BringBack, e));
-        action->setToolTip(
-            tooltipOf(toQString(slotPreview(*entry.text, LockState::Unlocked, phrases))));
+        action->setToolTip(tooltipOf(toQString(entry.preview)));
         action->setEnabled(row.canEdit);
     }
 }
@@ -68,8 +67,7 @@ void addLocks(QMenu& menu, const RowMenu& row) {
 
 }  // namespace
 
-std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& row, QPoint at, QWidget* parent,
-                                             const PreviewPhrases& phrases) {
+std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& row, QPoint at, QWidget* parent) {
     QMenu menu{parent};
     menu.setObjectName(QStringLiteral("RowMenu"));
     menu.setAccessibleName(RowPhrases::menuName(row.row));
@@ -80,7 +78,7 @@ std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& row, QPoint at, QWid
     addItem(menu, RowPhrases::undo(row.undo), RowMenuItem::Undo, row.undo.has_value());
     addItem(menu, RowPhrases::redo(row.redo), RowMenuItem::Redo, row.redo.has_value());
     menu.addSeparator();
-    addEarlierTexts(menu, row, phrases);
+    addEarlierTexts(menu, row);
     menu.addSeparator();
     addItem(menu, RowPhrases::item(RowMenuItem::MoveUp), RowMenuItem::MoveUp, row.canMoveUp);
     addItem(menu, RowPhrases::item(RowMenuItem::MoveDown), RowMenuItem::MoveDown, row.canMoveDown);

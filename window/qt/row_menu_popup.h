@@ -4,14 +4,12 @@
 #include <optional>
 
 #include "window/row_menu.h"
-#include "window/slot_preview.h"
 
 class QWidget;
 
 namespace harumo::qt {
 
 // Shows a row's menu at a place on the screen until the user chooses or closes it.
-std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& menu, QPoint at, QWidget* parent,
-                                             const PreviewPhrases& phrases);
+std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& menu, QPoint at, QWidget* parent);
 
 }  // namespace harumo::qt
