@@ -27,8 +27,8 @@ RowMenu rowMenuOf(const SlotBoard& board, const BoardHistory& history, SlotIndex
     menu.redo = nameOf(history.nextRedo());
     for (const SlotBoard::SharedText& text : history.earlierTexts(n)) {
         // The text itself is previewed, whatever the slot's lock: it is not locked anywhere.
-        menu.earlier.push_back(EarlierEntry{earlierCaption(*text),
-                                            slotPreview(*text, LockState::Unlocked, phrases)});
+        menu.earlier.push_back(
+            EarlierEntry{earlierCaption(*text), slotPreview(*text, LockState::Unlocked, phrases)});
     }
     menu.canMoveUp = n > 0;
     menu.canMoveDown = n + 1 < SLOT_COUNT;

@@ -12,6 +12,7 @@
 #include "store/win32_text.h"
 #include "window/clipboard_exchange.h"
 #include "window/win32/clipboard_worker.h"
+#include "window/win32/crlf_text.h"
 #include "window/win32/dpi.h"
 #include "window/win32/form1.h"
 #include "window/win32/phrases.h"
@@ -25,19 +26,6 @@
 namespace harumo::win32 {
 
 namespace {
-
-// The tooltip control breaks lines at CR LF.
-std::wstring withCrLf(std::wstring_view text) {
-    std::wstring out;
-    out.reserve(text.size() + 16);
-    for (const wchar_t c : text) {
-        if (c == L'\n') {
-            out += L'\r';
-        }
-        out += c;
-    }
-    return out;
-}
 
 struct PopupSearch {
     HWND owner;

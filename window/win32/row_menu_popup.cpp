@@ -2,8 +2,10 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "store/win32_text.h"
+#include "window/win32/menu_preview.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/ui_strings.h"
 
@@ -100,7 +102,8 @@ std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& row, HWND owner, POI
     addItem(menu, undoText(row.undo), idOf(RowMenuItem::Undo), row.undo.has_value());
     addItem(menu, redoText(row.redo), idOf(RowMenuItem::Redo), row.redo.has_value());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(earlierMenu(row)),
+    HMENU earlier = earlierMenu(row);
+    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(earlier),
                 uiText(IDS_MENU_EARLIER).c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     addItem(menu, uiText(IDS_MENU_MOVE_UP) + L"\tCtrl+Up", idOf(RowMenuItem::MoveUp),
@@ -117,8 +120,18 @@ std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& row, HWND owner, POI
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     addItem(menu, uiText(IDS_MENU_FORGET), idOf(RowMenuItem::Forget), row.canForget);
 
-    const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y, owner, nullptr));
+    std::vector<std::string> previews;
+    for (const EarlierEntry& entry : row.earlier) {
+        previews.push_back(entry.preview);
+    }
+    UINT chosen = 0;
+    {
+        // The owner hears the menu's selection (no TPM_NONOTIFY) for the previews; the choice
+        // still comes back here and not as WM_COMMAND.
+        const MenuPreview preview{owner, earlier, EARLIER_FIRST, previews};
+        chosen = static_cast<UINT>(
+            TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, owner, nullptr));
+    }
     DestroyMenu(menu);  // with its submenu
     if (chosen >= EARLIER_FIRST) {
         return RowMenuChoice{RowMenuItem::BringBack, chosen - EARLIER_FIRST};

@@ -4,6 +4,7 @@
 
 #include "store/win32_text.h"
 #include "window/win32/accessible_annotations.h"
+#include "window/win32/crlf_text.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/ui_strings.h"
 
@@ -28,26 +29,6 @@ struct Editor {
     HWND cancel = nullptr;
     Outcome outcome = Outcome::Open;
 };
-
-// The edit control shows a line break only as CR LF.
-std::wstring withCrLf(std::wstring_view text) {
-    std::wstring out;
-    out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (c == L'\r') {
-            out += L"\r\n";
-            if (i + 1 < text.size() && text[i + 1] == L'\n') {
-                ++i;
-            }
-        } else if (c == L'\n') {
-            out += L"\r\n";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 void layOut(const Editor& editor) {
     RECT client{};
