@@ -16,6 +16,25 @@ std::optional<StepName> nameOf(const HistoryStep* step) {
 
 }  // namespace
 
+std::string_view menuKeysOf(RowMenuItem item) {
+    switch (item) {
+        case RowMenuItem::Edit:
+            return "F2";
+        case RowMenuItem::Clear:
+            return "Del";
+        case RowMenuItem::Undo:
+            return "Ctrl+Z";
+        case RowMenuItem::Redo:
+            return "Ctrl+Shift+Z";
+        case RowMenuItem::MoveUp:
+            return "Ctrl+Up";
+        case RowMenuItem::MoveDown:
+            return "Ctrl+Down";
+        default:
+            return {};
+    }
+}
+
 RowMenu rowMenuOf(const SlotBoard& board, const BoardHistory& history, SlotIndex n,
                   const PreviewPhrases& phrases) {
     RowMenu menu;

@@ -27,6 +27,10 @@ enum class RowMenuItem {
     Forget,
 };
 
+// The keys that do an item's work on the focused row, as the menu shows them beside its words
+// ("Ctrl+Z"); empty for an item that has none.
+std::string_view menuKeysOf(RowMenuItem item);
+
 struct RowMenuChoice {
     RowMenuItem item;
     std::size_t earlier = 0;  // for BringBack: 0 is the newest

@@ -324,3 +324,89 @@ def case_focus_ring_shows_on_every_row_colour(ctx):
             caption = harumo.colours("ComP", row, image)
             check((0, 0, 0) not in caption, f"row {row + 1}'s locked P is drawn black")
             check((255, 255, 255) in caption, f"row {row + 1}'s locked P is not etched")
+
+
+class FocusEvents:
+    """What a screen reader hears of the keyboard focus: each object that gains it, over AT-SPI
+    events (a popup menu is no child of the application; its items are met this way)."""
+
+    def __init__(self, Atspi):
+        from gi.repository import GLib
+        self.context = GLib.MainContext.default()
+        self.focused = []
+        self.listener = Atspi.EventListener.new(self._on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def _on_event(self, event):
+        if event.detail1:
+            self.focused.append(event.source)
+
+    def wait(self, name, what):
+        """The object that next gains the focus with this name."""
+        def arrived():
+            while self.context.iteration(False):
+                pass
+            return next((o for o in self.focused if o.get_name() == name), None)
+        found = wait_until(arrived, what)
+        self.focused.clear()
+        return found
+
+
+def menu_items(Atspi, menu):
+    items = []
+    for i in range(menu.get_child_count()):
+        item = menu.get_child_at_index(i)
+        states = item.get_state_set()
+        if item.get_role_name() != "separator":
+            items.append((item.get_name(), states.contains(Atspi.StateType.SENSITIVE),
+                          states.contains(Atspi.StateType.CHECKED)))
+    return items
+
+
+def case_row_menu_read_by_screen_reader(ctx):
+    """A row's menu opened by the Menu key reads as the slot's menu: each item by its words, the
+    keys apart, which are unavailable and which lock is marked; its Earlier texts, newest first, by
+    their first lines; once it closes, the focus is back on the row's button."""
+    with ctx.desktop(window_manager=True) as desktop:
+        bus = SessionBus(desktop)
+        try:
+            folder = ctx.folder("program")
+            write_slot_file(os.path.join(folder, "date.ini"), {"K2": "Chello"})
+            with open(os.path.join(folder, "date.history.ini"), "wb") as history:
+                history.write(b"[EARLIER]\r\nE1=K2 first earlier\r\n"
+                              b"E2=K2 line one@[CRLF]line two\r\n")
+            harumo = ctx.start(desktop, folder, extra_env={**bus.env, **ENGLISH})
+            Atspi = atspi(bus)
+            app = wait_until(lambda: find_application(Atspi, harumo.process.pid),
+                             "harumo on the accessibility bus", START_TIMEOUT)
+            events = FocusEvents(Atspi)
+            give_keyboard(desktop, harumo.window)
+            copy = "Slot 3: hello — copy"
+            wait_until(lambda: any(o[1] == copy for o in read_buttons(Atspi, app)),
+                       "slot 3's copy button on the accessibility bus", START_TIMEOUT)
+            desktop.key("Down", "Down")
+            events.wait(copy, "the focus on slot 3's copy button")
+            desktop.key("Menu", "Down")
+            edit = events.wait("Edit…", "the focus on the menu's first item")
+            menu = edit.get_parent()
+            check(menu.get_role_name() == "popup menu" and menu.get_name() == "Slot 3",
+                  f"the menu reads as {menu.get_role_name()} {menu.get_name()!r}")
+            expected = [("Edit…", True, False), ("Clear", True, False), ("Undo", False, False),
+                        ("Redo", False, False), ("Earlier texts", True, False),
+                        ("Move up", True, False), ("Move down", True, False),
+                        ("Unlock", True, True), ("Lock: red", True, False),
+                        ("Lock: green", True, False), ("Forget earlier texts", True, False)]
+            items = menu_items(Atspi, menu)
+            check(items == expected, f"the menu's items {items}")
+            keys = edit.get_action_iface().get_key_binding(0)
+            check("F2" in keys, f"Edit…'s keys {keys!r}")
+
+            desktop.key("t")  # Earlier texts
+            newest = events.wait("line one…", "the focus on the newest earlier text")
+            earlier = menu_items(Atspi, newest.get_parent())
+            check(earlier == [("line one…", True, False), ("first earlier", True, False)],
+                  f"the earlier texts {earlier}")
+            desktop.key("Escape", "Escape")
+            events.wait(copy, "the focus back on slot 3's copy button")
+        finally:
+            bus.stop()

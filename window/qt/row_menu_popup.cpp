@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QMenu>
 
 #include "window/qt/phrases.h"
@@ -23,10 +24,16 @@ RowMenuChoice choiceOf(const QAction& action) {
                          static_cast<std::size_t>(data.value(1).toULongLong())};
 }
 
+// The keys are the action's shortcut rather than text after a tab, so that a screen reader reads
+// them as the item's keys and not as part of its name. They act only while the menu is open.
 QAction* addItem(QMenu& menu, const QString& text, RowMenuItem item, bool enabled) {
     QAction* action = menu.addAction(text);
     action->setData(choiceData(item));
     action->setEnabled(enabled);
+    if (const std::string_view keys = menuKeysOf(item); !keys.empty()) {
+        action->setShortcut(QKeySequence{toQString(keys), QKeySequence::PortableText});
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
     return action;
 }
 

@@ -13,17 +13,17 @@ QString slotNumber(SlotIndex n) {
 QString RowPhrases::item(RowMenuItem item) {
     switch (item) {
         case RowMenuItem::Edit:
-            return tr("&Edit…") + QStringLiteral("\tF2");
+            return tr("&Edit…");
         case RowMenuItem::Clear:
-            return tr("&Clear") + QStringLiteral("\tDelete");
+            return tr("&Clear");
         case RowMenuItem::Undo:
         case RowMenuItem::Redo:
         case RowMenuItem::BringBack:
             return {};
         case RowMenuItem::MoveUp:
-            return tr("Move u&p") + QStringLiteral("\tCtrl+Up");
+            return tr("Move u&p");
         case RowMenuItem::MoveDown:
-            return tr("Move &down") + QStringLiteral("\tCtrl+Down");
+            return tr("Move &down");
         case RowMenuItem::Unlock:
             return tr("U&nlock");
         case RowMenuItem::LockRed:
@@ -60,13 +60,11 @@ QString RowPhrases::stepName(const StepName& step) {
 }
 
 QString RowPhrases::undo(const std::optional<StepName>& step) {
-    const QString key = QStringLiteral("\tCtrl+Z");
-    return (step ? tr("&Undo %1").arg(stepName(*step)) : tr("&Undo")) + key;
+    return step ? tr("&Undo %1").arg(stepName(*step)) : tr("&Undo");
 }
 
 QString RowPhrases::redo(const std::optional<StepName>& step) {
-    const QString key = QStringLiteral("\tCtrl+Shift+Z");
-    return (step ? tr("&Redo %1").arg(stepName(*step)) : tr("&Redo")) + key;
+    return step ? tr("&Redo %1").arg(stepName(*step)) : tr("&Redo");
 }
 
 QString RowPhrases::earlierTexts() {

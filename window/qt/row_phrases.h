@@ -12,7 +12,7 @@ namespace harumo::qt {
 class RowPhrases {
     Q_DECLARE_TR_FUNCTIONS(RowPhrases)
 public:
-    static QString item(RowMenuItem item);  // with its key after a tab, where it has one
+    static QString item(RowMenuItem item);
     static QString undo(const std::optional<StepName>& step);
     static QString redo(const std::optional<StepName>& step);
     static QString earlierTexts();

@@ -47,6 +47,11 @@ std::wstring stepText(const StepName& step) {
     return {};
 }
 
+// A menu shows an item's keys after a tab, in a column of their own.
+std::wstring withKeys(std::wstring words, RowMenuItem item) {
+    return words + L'\t' + widen(menuKeysOf(item));
+}
+
 std::wstring stackText(UINT bare, UINT named, const std::optional<StepName>& step) {
     return step ? uiTextWith(named, stepText(*step)) : uiText(bare);
 }
@@ -87,17 +92,19 @@ HMENU earlierMenu(const RowMenu& row) {
 }  // namespace
 
 std::wstring undoText(const std::optional<StepName>& step) {
-    return stackText(IDS_MENU_UNDO, IDS_MENU_UNDO_STEP, step) + L"\tCtrl+Z";
+    return withKeys(stackText(IDS_MENU_UNDO, IDS_MENU_UNDO_STEP, step), RowMenuItem::Undo);
 }
 
 std::wstring redoText(const std::optional<StepName>& step) {
-    return stackText(IDS_MENU_REDO, IDS_MENU_REDO_STEP, step) + L"\tCtrl+Shift+Z";
+    return withKeys(stackText(IDS_MENU_REDO, IDS_MENU_REDO_STEP, step), RowMenuItem::Redo);
 }
 
 std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& row, HWND owner, POINT at) {
     HMENU menu = CreatePopupMenu();
-    addItem(menu, uiText(IDS_MENU_EDIT) + L"\tF2", idOf(RowMenuItem::Edit), row.canEdit);
-    addItem(menu, uiText(IDS_MENU_CLEAR) + L"\tDel", idOf(RowMenuItem::Clear), row.canClear);
+    addItem(menu, withKeys(uiText(IDS_MENU_EDIT), RowMenuItem::Edit), idOf(RowMenuItem::Edit),
+            row.canEdit);
+    addItem(menu, withKeys(uiText(IDS_MENU_CLEAR), RowMenuItem::Clear), idOf(RowMenuItem::Clear),
+            row.canClear);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     addItem(menu, undoText(row.undo), idOf(RowMenuItem::Undo), row.undo.has_value());
     addItem(menu, redoText(row.redo), idOf(RowMenuItem::Redo), row.redo.has_value());
@@ -106,10 +113,10 @@ std::optional<RowMenuChoice> runRowMenuPopup(const RowMenu& row, HWND owner, POI
     AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(earlier),
                 uiText(IDS_MENU_EARLIER).c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    addItem(menu, uiText(IDS_MENU_MOVE_UP) + L"\tCtrl+Up", idOf(RowMenuItem::MoveUp),
-            row.canMoveUp);
-    addItem(menu, uiText(IDS_MENU_MOVE_DOWN) + L"\tCtrl+Down", idOf(RowMenuItem::MoveDown),
-            row.canMoveDown);
+    addItem(menu, withKeys(uiText(IDS_MENU_MOVE_UP), RowMenuItem::MoveUp),
+            idOf(RowMenuItem::MoveUp), row.canMoveUp);
+    addItem(menu, withKeys(uiText(IDS_MENU_MOVE_DOWN), RowMenuItem::MoveDown),
+            idOf(RowMenuItem::MoveDown), row.canMoveDown);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     addItem(menu, uiText(IDS_MENU_UNLOCK), idOf(RowMenuItem::Unlock), true,
             row.lock == LockState::Unlocked);
