@@ -3,15 +3,16 @@
 #include <exception>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "store/fill_in.h"
 #include "store/store_wording.h"
 
 namespace harumo {
 
-Result saveBoardAndHistory(SlotFile& file, const SlotBoard& board,
-                           const std::optional<WindowPosition>& position,
-                           const HistoryFile& historyFile, const BoardHistory& history) {
+BoardSaved saveBoardAndHistory(SlotFile& file, const SlotBoard& board,
+                               const std::optional<WindowPosition>& position,
+                               HistoryFile& historyFile, const BoardHistory& history) {
     Result historySaved = Result::success();
     std::thread historySave{[&] {
         // Nothing may leave a thread by an exception: it would end the program unsaved.
@@ -31,7 +32,7 @@ Result saveBoardAndHistory(SlotFile& file, const SlotBoard& board,
         throw;
     }
     historySave.join();
-    return slotsSaved.ok() ? historySaved : slotsSaved;
+    return BoardSaved{std::move(slotsSaved), std::move(historySaved)};
 }
 
 }  // namespace harumo

@@ -10,10 +10,18 @@
 
 namespace harumo {
 
+// What one save of the board and its history did to each file: the slots may be saved while their
+// history is not, and the user is told which.
+struct BoardSaved {
+    Result board = Result::success();  // the slot file
+    Result history = Result::success();
+    bool ok() const { return board.ok() && history.ok(); }
+};
+
 // One save of the board and of its history, each to its own file, side by side: each waits for
-// its disk, and two waits at once cost about one. The slot file's failure is told first.
-Result saveBoardAndHistory(SlotFile& file, const SlotBoard& board,
-                           const std::optional<WindowPosition>& position,
-                           const HistoryFile& historyFile, const BoardHistory& history);
+// its disk, and two waits at once cost about one.
+BoardSaved saveBoardAndHistory(SlotFile& file, const SlotBoard& board,
+                               const std::optional<WindowPosition>& position,
+                               HistoryFile& historyFile, const BoardHistory& history);
 
 }  // namespace harumo

@@ -13,6 +13,7 @@
 #include "store/fill_in.h"
 #include "store/ini_profile.h"
 #include "store/out_of_memory.h"
+#include "store/patient_read.h"
 #include "store/slot_value.h"
 #include "store/store_wording.h"
 #include "store/temporary_files.h"
@@ -284,42 +285,81 @@ std::filesystem::path historyPathOf(const std::filesystem::path& slotFile) {
 
 HistoryFile::HistoryFile(std::filesystem::path path, MissingFolder missingFolder,
                          const NarrowCodec& codec)
-    : path_{std::move(path)}, missingFolder_{missingFolder}, codec_{&codec} {
+    : path_{std::move(path)},
+      missingFolder_{missingFolder},
+      codec_{&codec},
+      pause_{sleepingPause()},
+      seen_{path_} {
 }
 
 Result HistoryFile::removeLeftoverTemporaries() const {
     return harumo::removeLeftoverTemporaries(path_);
 }
 
-Result HistoryFile::load(BoardHistory& history) {
-    history.clear();
-    HistoryRead read;
-    Result loaded = orOutOfMemory(
+// A history too big for memory is one that could not be read: reported, and never replaced.
+FileRead HistoryFile::readInto(BoardHistory& history) const {
+    FileRead file{FileRead::Outcome::Failed, {}, {}};
+    const Result done = orOutOfMemory(
         [&] {
-            IniReader ini{names().sections,
-                          [&](std::size_t section, std::size_t key, const IniValue& found) {
-                              read.take(section, key, found.value, *codec_);
-                          }};
-            TextFileReader reader{ini};
-            const FileRead file = readFilePieces(path_, reader);
-            if (file.outcome == FileRead::Outcome::Failed) {
-                return Result::failure(file.reason);
-            }
-            reader.finish();
-            read.restoreInto(history);
+            file = readPatiently(
+                [&] {
+                    HistoryRead read;
+                    IniReader ini{names().sections,
+                                  [&](std::size_t section, std::size_t key, const IniValue& found) {
+                                      read.take(section, key, found.value, *codec_);
+                                  }};
+                    TextFileReader reader{ini};
+                    FileRead attempt = readFilePieces(path_, reader);
+                    if (attempt.outcome != FileRead::Outcome::Failed) {
+                        reader.finish();
+                        read.restoreInto(history);
+                    }
+                    return attempt;
+                },
+                pause_);
             return Result::success();
         },
         fillIn(storeWording().noMemoryToRead, {displayPath(path_)}));
-    if (!loaded.ok()) {
-        history.clear();
-        refusal_ = fillIn(storeWording().notReplacingUnread, {displayPath(path_), loaded.reason()});
-        return loaded;
+    if (!done.ok()) {
+        file = FileRead{FileRead::Outcome::Failed, {}, done.reason()};
     }
-    refusal_.clear();
-    return loaded;
+    if (file.outcome != FileRead::Outcome::Read) {
+        history.clear();
+    }
+    return file;
 }
 
-Result HistoryFile::save(const BoardHistory& history) const {
+HistoryFileRead HistoryFile::readOutside() const {
+    HistoryFileRead read;
+    read.identity = fileIdentityOf(path_);
+    const FileRead file = readInto(read.history);
+    read.outcome = file.outcome;
+    read.reason = file.reason;
+    read.still = read.identity.has_value() && stillTheSame(path_, read.identity);
+    return read;
+}
+
+Result HistoryFile::load(BoardHistory& history) {
+    HistoryFileRead read = readOutside();
+    history = read.history;
+    takeIn(read);
+    return read.outcome == FileRead::Outcome::Failed ? Result::failure(read.reason)
+                                                     : Result::success();
+}
+
+void HistoryFile::takeIn(const HistoryFileRead& read) {
+    seen_.saw(read.identity);
+    changedOutside_ = false;
+    if (read.outcome == FileRead::Outcome::Failed) {
+        seenEarlier_.clear();
+        refusal_ = fillIn(storeWording().notReplacingUnread, {displayPath(path_), read.reason});
+        return;
+    }
+    seenEarlier_ = read.history.earlier();
+    refusal_.clear();
+}
+
+Result HistoryFile::save(const BoardHistory& history) {
     if (!refusal_.empty()) {
         return Result::failure(refusal_);
     }
@@ -329,17 +369,34 @@ Result HistoryFile::save(const BoardHistory& history) const {
         }
     }
     const std::string outOfMemory = fillIn(storeWording().noMemoryToSave, {displayPath(path_)});
-    return replaceFile(path_, [&](const ByteSink& sink) {
-        return orOutOfMemory(
-            [&] {
-                TextFileWriter out{sink};
-                out.start(TextEncoding::Bytes, {});
-                HistoryWriter{out}.write(history);
-                static_cast<void>(out.finish());  // a failed write is the sink owner's to report
-                return Result::success();
-            },
-            outOfMemory);
-    });
+    const Result saved = replaceFile(
+        path_,
+        [&](const ByteSink& sink) {
+            return orOutOfMemory(
+                [&] {
+                    TextFileWriter out{sink};
+                    out.start(TextEncoding::Bytes, {});
+                    HistoryWriter{out}.write(history);
+                    static_cast<void>(out.finish());  // a failed write is the sink owner's
+                    return Result::success();
+                },
+                outOfMemory);
+        },
+        [&](const std::filesystem::path& temporary) {
+            // A version another program wrote meanwhile is merged first, never replaced unseen.
+            changedOutside_ = seen_.changedSince();
+            if (changedOutside_) {
+                return Result::failure(
+                    fillIn(storeWording().changedOutside, {displayPath(path_)}));
+            }
+            seen_.aboutToReplace(temporary);
+            return Result::success();
+        });
+    if (saved.ok()) {
+        static_cast<void>(seen_.replaced());
+        seenEarlier_ = history.earlier();
+    }
+    return saved;
 }
 
 }  // namespace harumo

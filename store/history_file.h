@@ -1,11 +1,17 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "store/board_history.h"
+#include "store/file_identity.h"
+#include "store/file_io.h"
 #include "store/narrow_codec.h"
+#include "store/patient_read.h"
 #include "store/result.h"
+#include "store/seen_file.h"
 #include "store/slot_file_location.h"
 
 namespace harumo {
@@ -14,13 +20,26 @@ namespace harumo {
 // "date.history.ini".
 std::filesystem::path historyPathOf(const std::filesystem::path& slotFile);
 
+// The history file as another program left it.
+struct HistoryFileRead {
+    FileRead::Outcome outcome = FileRead::Outcome::Missing;
+    std::string reason;                    // Failed only
+    BoardHistory history;                  // Read only
+    std::optional<FileIdentity> identity;  // taken before the read
+    // The file was the same before and after the read: one still being written is read again
+    // once it has been left alone.
+    bool still = true;
+};
+
 // The history as an INI file a person can read, in UTF-8, each text written as date.ini writes
 // it:
 //   [EARLIER]   E1, E2, ... oldest first, each "K<slot> " and the text
 //   [UNDO1] ... oldest first; [REDO1] ... the next to redo last
 //     Change=paste, Slot=K<slot>, and K<n>Before / K<n>After per slot changed (flag and text)
-// It is the program's own: each save writes it whole, with the slot file's care (temporary file,
-// flush, rename; links followed, owner and mode kept). What it cannot read it leaves out.
+// Each save writes it whole, with the slot file's care (temporary file, flush, rename; links
+// followed, owner and mode kept). What it cannot read it leaves out. Another program may change
+// it too (a synchronising client that keeps the slots of two machines): as with the slot file, a
+// save never replaces a version that this program has not seen.
 class HistoryFile {
 public:
     explicit HistoryFile(std::filesystem::path path,
@@ -28,18 +47,43 @@ public:
                          const NarrowCodec& codec = platformCodec());
 
     Result removeLeftoverTemporaries() const;
-    // A missing file is an empty history. One that exists but cannot be read leaves the history
-    // empty, is reported, and later saves refuse to overwrite it.
+    // A missing file is an empty history. A file held by another program is read again for a
+    // moment, as the slot file is. One that exists but cannot be read leaves the history empty,
+    // is reported, and saves refuse to overwrite it until a read of it succeeds.
     Result load(BoardHistory& history);
-    Result save(const BoardHistory& history) const;
+    // Fails without touching the file when it could not be read, or when another program changed
+    // it since it was last read or written (changedOutside() then says so).
+    Result save(const BoardHistory& history);
+
+    // The file as it is now, by every rule of load; changes nothing here, so it may run on another
+    // thread while no save runs.
+    HistoryFileRead readOutside() const;
+    bool changedSinceSeen() const { return seen_.changedSince(); }
+    // The earlier texts of the version last read or written: what both sides of a merge started
+    // from. Empty when none could be read.
+    const std::deque<BoardHistory::Earlier>& seenEarlier() const { return seenEarlier_; }
+    // A version read by readOutside, once merged, is the one seen: saving may replace it.
+    void takeIn(const HistoryFileRead& read);
+    // The last save failed because the file had changed since it was seen.
+    bool changedOutside() const { return changedOutside_; }
+    // Saves fail because the file could not be read.
+    bool savingRefused() const { return !refusal_.empty(); }
 
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    friend struct SlotFilePause;
+
+    FileRead readInto(BoardHistory& history) const;
+
     std::filesystem::path path_;
     MissingFolder missingFolder_;
     const NarrowCodec* codec_;
+    ReadPause pause_;
     std::string refusal_;
+    SeenFile seen_;
+    std::deque<BoardHistory::Earlier> seenEarlier_;
+    bool changedOutside_ = false;
 };
 
 }  // namespace harumo

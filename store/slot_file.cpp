@@ -14,6 +14,7 @@
 #include "store/ini_profile.h"
 #include "store/line_splitter.h"
 #include "store/out_of_memory.h"
+#include "store/patient_read.h"
 #include "store/slot_file_location.h"
 #include "store/slot_value.h"
 #include "store/store_wording.h"
@@ -24,9 +25,6 @@
 namespace harumo {
 
 namespace {
-
-constexpr int READ_ATTEMPTS = 21;
-constexpr std::chrono::milliseconds READ_PAUSE{100};
 
 constexpr std::array<std::string_view, SLOT_COUNT> KEYS = {
     "K0",  "K1",  "K2",  "K3",  "K4",  "K5",  "K6",  "K7",  "K8",  "K9",
@@ -138,24 +136,16 @@ SlotFile::SlotFile(SlotFileLocation location, const NarrowCodec& codec)
     : path_{std::move(location.path)},
       missingFolder_{location.missingFolder},
       codec_{&codec},
-      pause_{[](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }} {
+      pause_{sleepingPause()},
+      seen_{path_} {
 }
 
 Result SlotFile::removeLeftoverTemporaries() const {
     return harumo::removeLeftoverTemporaries(path_);
 }
 
-// Another program that holds the file (a sharing violation on Windows) usually lets go of it
-// within a second or two: an editor saving it, a virus scanner, a synchronising client. Each
-// attempt reads the file from its start into what it makes afresh.
 FileRead SlotFile::readPatiently(const std::function<FileRead()>& attempt) const {
-    FileRead file = attempt();
-    for (int n = 1;
-         n < READ_ATTEMPTS && file.outcome == FileRead::Outcome::Failed && file.transient; ++n) {
-        pause_(READ_PAUSE);
-        file = attempt();
-    }
-    return file;
+    return harumo::readPatiently(attempt, pause_);
 }
 
 SlotFileRead SlotFileRead::failed(std::string why) {
@@ -198,7 +188,7 @@ Result SlotFile::loadSlots(SlotBoard& board) {
         windowPosition_.reset();
         keys_ = {};
         kept_ = KeptFile{};
-        seenIdentity_.reset();
+        seen_.forget();
         return refuseSaving(read.loaded.reason());
     }
     board = read.version.board;
@@ -225,13 +215,8 @@ SlotFileRead SlotFile::readOutside() const {
     return read;
 }
 
-// A file that cannot even be examined is left to the save, which then says why.
 bool SlotFile::changedSinceSeen() const {
-    if (!seenIdentity_) {
-        return false;
-    }
-    const std::optional<FileIdentity> now = fileIdentityOf(path_);
-    return now && now->exists && now != *seenIdentity_;
+    return seen_.changedSince();
 }
 
 void SlotFile::takeIn(SlotFileVersion version) {
@@ -242,7 +227,7 @@ void SlotFile::see(SlotFileVersion version) {
     windowPosition_ = version.position;
     keys_ = std::move(version.keys);
     seenBoard_ = std::move(version.board);
-    seenIdentity_ = version.identity;
+    seen_.saw(version.identity);
     kept_ = std::move(version.kept);
     changedOutside_ = false;
 }
@@ -323,20 +308,18 @@ Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPos
     }
     const std::string outOfMemory = fillIn(storeWording().noMemoryToSave, {displayPath(path_)});
     KeptFile written;
-    std::optional<FileIdentity> replacement;
     Result saved = replaceFile(
         path_,
         [&](const ByteSink& sink) {
             return orOutOfMemory([&] { return writeFile(board, position, sink, written); },
                                  outOfMemory);
         },
-        [&](const std::filesystem::path& temporary) { return stillSeen(temporary, replacement); });
+        [&](const std::filesystem::path& temporary) { return stillSeen(temporary); });
     if (!saved.ok()) {
         kept_.identity.reset();  // the save may have got as far as replacing the file
         return saved;
     }
-    written.identity = identityAfterSave(replacement);
-    seenIdentity_ = written.identity;
+    written.identity = seen_.replaced();
     seenBoard_ = board;
     if (position)
         windowPosition_ = position;
@@ -345,24 +328,13 @@ Result SlotFile::saveSlots(const SlotBoard& board, const std::optional<WindowPos
 }
 
 // Asked as late as can be, just before the rename: a version that another program wrote while
-// the new file was being written is not replaced. The rename keeps the new file's identity, so
-// that a change right after it is still seen as one.
-Result SlotFile::stillSeen(const std::filesystem::path& temporary,
-                           std::optional<FileIdentity>& replacement) {
+// the new file was being written is not replaced.
+Result SlotFile::stillSeen(const std::filesystem::path& temporary) {
     changedOutside_ = changedSinceSeen();
     if (changedOutside_)
         return Result::failure(fillIn(storeWording().changedOutside, {displayPath(path_)}));
-    replacement = fileIdentityOf(temporary);
+    seen_.aboutToReplace(temporary);
     return Result::success();
-}
-
-// A file of several names is written in place, and keeps its own identity.
-std::optional<FileIdentity> SlotFile::identityAfterSave(
-    const std::optional<FileIdentity>& replacement) const {
-    const std::optional<FileIdentity> now = fileIdentityOf(path_);
-    if (!replacement || (now != replacement && namesOf(path_).value_or(1) > 1))
-        return now;
-    return replacement;
 }
 
 // While the file is the one the last load or save saw, its lines are at hand. Otherwise the old

@@ -11,7 +11,9 @@
 #include "store/file_io.h"
 #include "store/kept_file.h"
 #include "store/narrow_codec.h"
+#include "store/patient_read.h"
 #include "store/result.h"
+#include "store/seen_file.h"
 #include "store/slot_board.h"
 #include "store/slot_file_location.h"
 
@@ -61,7 +63,7 @@ struct SlotFileRead {
 class SlotFile {
 public:
     // How the file is read again after a failure that may pass (another program holds it).
-    using Pause = std::function<void(std::chrono::milliseconds)>;
+    using Pause = ReadPause;
 
     // A folder that is missing at a save is reported, not made.
     explicit SlotFile(std::filesystem::path path, const NarrowCodec& codec = platformCodec());
@@ -130,10 +132,7 @@ private:
     LoadRead readForLoad() const;
     FileRead readVersion(SlotFileVersion& into) const;
     void see(SlotFileVersion version);
-    Result stillSeen(const std::filesystem::path& temporary,
-                     std::optional<FileIdentity>& replacement);
-    std::optional<FileIdentity> identityAfterSave(
-        const std::optional<FileIdentity>& replacement) const;
+    Result stillSeen(const std::filesystem::path& temporary);
     Result writeFile(const SlotBoard& board, const std::optional<WindowPosition>& position,
                      const ByteSink& sink, KeptFile& written) const;
     FileRead writeOverOld(const SlotBoard& board, const std::optional<WindowPosition>& position,
@@ -152,7 +151,7 @@ private:
     // The version last read or written: what the file held, and which file that was. None
     // before the first load or save, when there is nothing to compare with.
     SlotBoard seenBoard_;
-    std::optional<std::optional<FileIdentity>> seenIdentity_;
+    SeenFile seen_;
     bool changedOutside_ = false;
     std::future<LoadRead> ahead_;  // valid from readAhead until the load that takes it
 };

@@ -14,7 +14,7 @@ BackgroundSave::~BackgroundSave() {
     static_cast<void>(finish());
 }
 
-void BackgroundSave::start(SlotFile& file, const HistoryFile& historyFile, SlotBoard snapshot,
+void BackgroundSave::start(SlotFile& file, HistoryFile& historyFile, SlotBoard snapshot,
                            BoardHistory history, std::optional<WindowPosition> position,
                            Finished finished) {
     static_cast<void>(finish());
@@ -25,15 +25,17 @@ void BackgroundSave::start(SlotFile& file, const HistoryFile& historyFile, SlotB
         try {
             outcome_ = saveBoardAndHistory(file, board, position, historyFile, history);
         } catch (const std::exception& error) {
-            outcome_ = Result::failure(fillIn(storeWording().saveFailedWith, {error.what()}));
+            outcome_ = BoardSaved{
+                Result::failure(fillIn(storeWording().saveFailedWith, {error.what()})),
+                Result::success()};
         } catch (...) {
-            outcome_ = Result::failure(storeWording().saveFailed);
+            outcome_ = BoardSaved{Result::failure(storeWording().saveFailed), Result::success()};
         }
         finished();
     }};
 }
 
-std::optional<Result> BackgroundSave::finish() {
+std::optional<BoardSaved> BackgroundSave::finish() {
     if (!worker_.joinable()) {
         return std::nullopt;
     }

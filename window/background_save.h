@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "store/board_history.h"
+#include "store/board_save.h"
 #include "store/history_file.h"
 #include "store/result.h"
 #include "store/slot_board.h"
@@ -28,15 +29,15 @@ public:
     ~BackgroundSave();  // waits for a save still running
 
     // The board and its history, each snapshot to its own file.
-    void start(SlotFile& file, const HistoryFile& historyFile, SlotBoard snapshot,
+    void start(SlotFile& file, HistoryFile& historyFile, SlotBoard snapshot,
                BoardHistory history, std::optional<WindowPosition> position, Finished finished);
     bool running() const { return worker_.joinable(); }
     // Waits for the save started last and hands back its outcome; nothing when none is running.
-    std::optional<Result> finish();
+    std::optional<BoardSaved> finish();
 
 private:
     std::thread worker_;
-    std::optional<Result> outcome_;  // written by the worker, read after joining it
+    std::optional<BoardSaved> outcome_;  // written by the worker, read after joining it
 };
 
 }  // namespace harumo

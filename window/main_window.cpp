@@ -8,6 +8,7 @@
 
 #include "store/board_merge.h"
 #include "store/board_save.h"
+#include "store/history_merge.h"
 #include "store/display_path.h"
 #include "store/file_io.h"
 #include "window/accessible_names.h"
@@ -18,6 +19,12 @@ namespace harumo {
 
 std::string unsavedSlotsReport(std::string_view path, std::string_view reason) {
     return "harumo: the slots were not saved to " + std::string{path} + ": " + std::string{reason};
+}
+
+std::string unsavedHistoryReport(std::string_view path, std::string_view reason) {
+    return "harumo: the slots were saved, but their earlier texts and Undo steps were not saved "
+           "to " +
+           std::string{path} + ": " + std::string{reason};
 }
 
 MainWindow::MainWindow(WindowUi& ui, OutsideChangeUi& outside, SlotFile file, RowRoles roles,
@@ -47,7 +54,7 @@ void MainWindow::onLoad() {
     static_cast<void>(file_.removeLeftoverTemporaries());  // what stays is tried at the next start
     static_cast<void>(historyFile_.removeLeftoverTemporaries());
     loadUntilSettled();
-    // A history that cannot be read is left alone: its refusal is what the first save says.
+    // A history that cannot be read is left alone, and never written over: the first save says so.
     static_cast<void>(historyFile_.load(history_));
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         paintRow(n);
@@ -55,7 +62,7 @@ void MainWindow::onLoad() {
     placeWindow();
     placeSeen_ = file_.windowPosition();
     if (!closed_) {
-        outside_.watchSlotFile(saveTarget(file_.path()));
+        outside_.watchFiles({saveTarget(file_.path()), saveTarget(historyFile_.path())});
     }
 }
 
@@ -173,8 +180,15 @@ AfterClose MainWindow::onCloseRequestWhileAsking(CloseOrigin origin) {
 }
 
 AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
-    Result saved = saveMerging();
+    const BoardSaved both = saveMerging();
+    Result saved = both.board;
     std::string path = displayPath(file_.path());
+    // The slots are what the user needs back; a history that is not saved does not keep the
+    // program from ending, but is said.
+    if (saved.ok() && !both.history.ok()) {
+        ui_.reportOnConsole(unsavedHistoryReport(displayPath(historyFile_.path()),
+                                                 both.history.reason()));
+    }
     for (;;) {
         if (saved.ok()) {
             return AfterClose::Quit;
@@ -203,7 +217,7 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
         }
         switch (choice) {
             case SaveFailureChoice::TryAgain:
-                saved = saveMerging();
+                saved = saveMerging().board;
                 path = displayPath(file_.path());
                 continue;
             case SaveFailureChoice::SaveElsewhere:
@@ -278,24 +292,30 @@ void MainWindow::onSaveTimer() {
 
 // Another program's change that a save meets is read and merged first, as many times as it
 // takes; one that goes on writing the file for ever gets the last word.
-Result MainWindow::saveMerging() {
+BoardSaved MainWindow::saveMerging() {
     constexpr int ATTEMPTS = 10;
-    Result saved = Result::success();
+    BoardSaved saved;
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         saved = saveBoardAndHistory(file_, board_, positionToSave(), historyFile_, history_);
-        if (saved.ok()) {
+        if (saved.board.ok()) {
             placeSeen_ = placeSaving_;
         }
-        if (saved.ok() || !file_.changedOutside()) {
+        if (!metChange(saved)) {
             return saved;
         }
-        OutsideTake taken = OutsideRead::readNow(file_, board_, history_);
-        if (taken.read.outcome == FileRead::Outcome::Failed) {
-            return Result::failure(taken.read.reason);
+        OutsideTake taken = OutsideRead::readNow(file_, historyFile_, board_, history_);
+        if (taken.read && taken.read->outcome == FileRead::Outcome::Failed) {
+            saved.board = Result::failure(taken.read->reason);
+            return saved;
         }
         takeIn(std::move(taken));
     }
     return saved;
+}
+
+bool MainWindow::metChange(const BoardSaved& saved) const {
+    return (!saved.board.ok() && file_.changedOutside()) ||
+           (!saved.history.ok() && historyFile_.changedOutside());
 }
 
 std::optional<WindowPosition> MainWindow::positionToSave() {
@@ -316,15 +336,15 @@ void MainWindow::startBackgroundSave() {
 }
 
 void MainWindow::onSaveFinished() {
-    const std::optional<Result> outcome = collectBackgroundSave();
+    const std::optional<BoardSaved> outcome = collectBackgroundSave();
     if (!outcome) {
         return;  // the close already waited for it
     }
-    if (outcome->ok()) {
+    if (outcome->board.ok()) {
         placeSeen_ = placeSaving_;
     }
     // What another program wrote meanwhile is merged first; the board is saved again after.
-    if (!outcome->ok() && file_.changedOutside()) {
+    if (metChange(*outcome)) {
         saves_.onChange();
         checkAfterWork_ = false;
         startOutsideRead();
@@ -333,22 +353,33 @@ void MainWindow::onSaveFinished() {
     if (std::exchange(checkAfterWork_, false)) {
         onSlotFileStill();
     }
-    if (outcome->ok()) {
+    sayProblems(*outcome);
+}
+
+// Each said once, however many saves fail the same way; the save is tried again by itself.
+void MainWindow::sayProblems(const BoardSaved& saved) {
+    if (saved.board.ok()) {
         problemShown_ = false;
+    } else if (!std::exchange(problemShown_, true)) {
+        ui_.showSaveProblem(displayPath(file_.path()), saved.board.reason());
+    }
+    if (saved.history.ok()) {
+        historyProblemShown_ = false;
         return;
     }
-    // Said once, however many saves fail the same way; the save is tried again by itself.
-    if (!problemShown_) {
-        problemShown_ = true;
-        ui_.showSaveProblem(displayPath(file_.path()), outcome->reason());
+    if (saved.board.ok() && !std::exchange(historyProblemShown_, true)) {
+        ui_.showHistoryProblem(displayPath(historyFile_.path()), saved.history.reason());
     }
 }
 
-std::optional<Result> MainWindow::collectBackgroundSave() {
-    std::optional<Result> outcome = background_.finish();
+// A history that is refused for good is no reason to write the slots again and again.
+std::optional<BoardSaved> MainWindow::collectBackgroundSave() {
+    std::optional<BoardSaved> outcome = background_.finish();
     if (outcome) {
-        saves_.onSaveFinished(outcome->ok() ? SaveScheduler::SaveEnd::Saved
-                                            : SaveScheduler::SaveEnd::Failed);
+        const bool retry =
+            !outcome->board.ok() || (!outcome->history.ok() && !historyFile_.savingRefused());
+        saves_.onSaveFinished(retry ? SaveScheduler::SaveEnd::Failed
+                                    : SaveScheduler::SaveEnd::Saved);
     }
     return outcome;
 }
@@ -368,14 +399,15 @@ void MainWindow::onSlotFileStill() {
         checkAfterWork_ = true;
         return;
     }
-    if (file_.changedSinceSeen()) {
+    if (file_.changedSinceSeen() || historyFile_.changedSinceSeen()) {
         startOutsideRead();
     }
 }
 
 void MainWindow::startOutsideRead() {
     if (!reading_.running()) {
-        reading_.start(file_, board_, history_, [this] { outside_.postOutsideReadFinished(); });
+        reading_.start(file_, historyFile_, board_, history_,
+                       [this] { outside_.postOutsideReadFinished(); });
     }
 }
 
@@ -393,25 +425,52 @@ void MainWindow::onOutsideReadFinished() {
     }
 }
 
-// A file that is gone leaves the slots as they are, and the next save writes it again. One that
-// could not be read is read at its next change; until then saves leave it alone.
 void MainWindow::takeIn(OutsideTake taken) {
-    if (taken.read.outcome != FileRead::Outcome::Read) {
+    // The history first: the merge of the slots adds to it.
+    if (taken.history) {
+        takeInHistory(std::move(*taken.history));
+    }
+    if (taken.read) {
+        takeInSlots(std::move(*taken.read), std::move(taken.ours), std::move(taken.merge));
+    }
+}
+
+// The other side's earlier texts join ours. A history file that could not be read stays as it
+// is, as at start, until its next change.
+void MainWindow::takeInHistory(HistoryFileRead read) {
+    if (read.outcome == FileRead::Outcome::Read && !read.still) {
+        outside_.startStillTimer(STILL_DELAY);  // still being written
         return;
     }
-    if (!taken.read.still) {
+    if (read.outcome == FileRead::Outcome::Read) {
+        history_ = mergeHistories(historyFile_.seenEarlier(), history_, read.history);
+        if (!(history_ == read.history)) {
+            saves_.onChange();
+        }
+    }
+    historyFile_.takeIn(read);
+}
+
+// A file that is gone leaves the slots as they are, and the next save writes it again. One that
+// could not be read is read at its next change; until then saves leave it alone.
+void MainWindow::takeInSlots(SlotFileRead read, const SlotBoard& ours,
+                             std::optional<BoardMerge> readMerge) {
+    if (read.outcome != FileRead::Outcome::Read) {
+        return;
+    }
+    if (!read.still) {
         outside_.startStillTimer(STILL_DELAY);  // still being written
         return;
     }
     // The board may have changed while the file was read: the merge is made again with it.
-    BoardMerge merge = sameSlots(taken.ours, board_)
-                           ? std::move(*taken.merge)
-                           : mergeBoards(file_.seenBoard(), board_, taken.read.version.board,
+    BoardMerge merge = sameSlots(ours, board_) && readMerge
+                           ? std::move(*readMerge)
+                           : mergeBoards(file_.seenBoard(), board_, read.version.board,
                                          heldBeforeIn(history_));
-    bool toSave = !sameSlots(merge.board, taken.read.version.board);
+    bool toSave = !sameSlots(merge.board, read.version.board);
     const SlotBoard before = board_;
     board_ = std::move(merge.board);
-    file_.takeIn(std::move(taken.read.version));
+    file_.takeIn(std::move(read.version));
     // One step for Undo, whatever number of slots it changed; a clash's outside text joins the
     // slot's earlier texts. Both are in the history file at the next save.
     HistoryStep step{ChangeKind::Outside, 0, {}};

@@ -49,6 +49,8 @@ enum class ShowOutcome {
 
 // What goes to standard error when the slots could not be saved and nobody can be asked.
 std::string unsavedSlotsReport(std::string_view path, std::string_view reason);
+// The same when the slots were saved and only their history was not.
+std::string unsavedHistoryReport(std::string_view path, std::string_view reason);
 
 // The window's behaviour, whatever the toolkit. Owns the board; the toolkit's Form1 owns this and
 // forwards every event of its controls to one of the on...() members.
@@ -135,11 +137,15 @@ private:
     void whileClipboardWaits(Exchange exchange);
     void takePasteUnderWay();
     void startBackgroundSave();
-    std::optional<Result> collectBackgroundSave();
-    Result saveMerging();
+    std::optional<BoardSaved> collectBackgroundSave();
+    BoardSaved saveMerging();
+    bool metChange(const BoardSaved& saved) const;
+    void sayProblems(const BoardSaved& saved);
     std::optional<WindowPosition> positionToSave();
     void startOutsideRead();
     void takeIn(OutsideTake take);
+    void takeInHistory(HistoryFileRead read);
+    void takeInSlots(SlotFileRead read, const SlotBoard& ours, std::optional<BoardMerge> readMerge);
 
     WindowUi& ui_;
     OutsideChangeUi& outside_;
@@ -164,6 +170,7 @@ private:
     std::optional<WindowPosition> placeSaving_;
     // A background save's failure was said, and none has succeeded since.
     bool problemShown_ = false;
+    bool historyProblemShown_ = false;  // the same for the history alone
     bool closed_ = false;
     bool closing_ = false;              // a close is under way and may still be called off
     Question asking_ = Question::None;  // a question is waiting for the user's answer

@@ -12,9 +12,10 @@ namespace harumo {
 class OutsideChangeUi {
 public:
     // From now on, calls MainWindow::onSlotFileTouched whenever another program may have
-    // replaced, written or removed the file at path (the end of its links): a change in its
-    // folder, or in the file itself. Calls that come to nothing are harmless.
-    virtual void watchSlotFile(const std::filesystem::path& path) = 0;
+    // replaced, written or removed one of the files (the slot file and its history, each at the
+    // end of its links): a change in its folder, or in the file itself. Calls that come to
+    // nothing are harmless.
+    virtual void watchFiles(const std::vector<std::filesystem::path>& files) = 0;
     // Calls MainWindow::onSlotFileStill once, after the delay; a new request replaces a running
     // one, so the call comes once the file has been left alone that long.
     virtual void startStillTimer(std::chrono::milliseconds delay) = 0;

@@ -16,29 +16,36 @@ OutsideRead::~OutsideRead() {
     static_cast<void>(finish());
 }
 
-OutsideTake OutsideRead::readNow(const SlotFile& file, SlotBoard ours,
-                                 const BoardHistory& history) {
-    OutsideTake take{file.readOutside(), std::move(ours), std::nullopt};
-    if (take.read.outcome == FileRead::Outcome::Read) {
-        take.merge = mergeBoards(file.seenBoard(), take.ours, take.read.version.board,
-                                 heldBeforeIn(history));
+OutsideTake OutsideRead::readNow(const SlotFile& file, const HistoryFile& historyFile,
+                                 SlotBoard ours, const BoardHistory& history) {
+    OutsideTake take{std::nullopt, std::move(ours), std::nullopt, std::nullopt};
+    if (file.changedSinceSeen()) {
+        take.read = file.readOutside();
+        if (take.read->outcome == FileRead::Outcome::Read) {
+            take.merge = mergeBoards(file.seenBoard(), take.ours, take.read->version.board,
+                                     heldBeforeIn(history));
+        }
+    }
+    if (historyFile.changedSinceSeen()) {
+        take.history = historyFile.readOutside();
     }
     return take;
 }
 
-void OutsideRead::start(const SlotFile& file, SlotBoard ours, BoardHistory history,
-                        Finished finished) {
+void OutsideRead::start(const SlotFile& file, const HistoryFile& historyFile, SlotBoard ours,
+                        BoardHistory history, Finished finished) {
     static_cast<void>(finish());
-    worker_ = std::thread{[this, &file, board = std::move(ours), history = std::move(history),
-                           finished = std::move(finished)] {
+    worker_ = std::thread{[this, &file, &historyFile, board = std::move(ours),
+                           history = std::move(history), finished = std::move(finished)] {
         // Nothing may leave a thread by an exception: it would end the program unsaved.
         try {
-            taken_ = readNow(file, board, history);
+            taken_ = readNow(file, historyFile, board, history);
         } catch (const std::exception& error) {
-            taken_ = OutsideTake{SlotFileRead::failed(error.what()), board, std::nullopt};
+            taken_ = OutsideTake{SlotFileRead::failed(error.what()), board, std::nullopt,
+                                 std::nullopt};
         } catch (...) {
-            taken_ =
-                OutsideTake{SlotFileRead::failed(storeWording().cannotRead), board, std::nullopt};
+            taken_ = OutsideTake{SlotFileRead::failed(storeWording().cannotRead), board,
+                                 std::nullopt, std::nullopt};
         }
         finished();
     }};

@@ -6,6 +6,7 @@
 
 #include "store/board_history.h"
 #include "store/board_merge.h"
+#include "store/history_file.h"
 #include "store/slot_board.h"
 #include "store/slot_file.h"
 
@@ -14,12 +15,14 @@ namespace harumo {
 // What the merge asks of the history: whether a slot held a text here before.
 HeldBefore heldBeforeIn(const BoardHistory& history);
 
-// What another program made of the slot file, and the merge of it with the board as it was when
-// the read began.
+// What another program made of the slot file and of the history file, each read only when it
+// changed since this program last read or wrote it, and the merge of the slot file with the board
+// as it was when the read began.
 struct OutsideTake {
-    SlotFileRead read;
+    std::optional<SlotFileRead> read;
     SlotBoard ours;                   // the board the merge started from
-    std::optional<BoardMerge> merge;  // when the file was read whole
+    std::optional<BoardMerge> merge;  // when the slot file was read whole
+    std::optional<HistoryFileRead> history;
 };
 
 // One read of the slot file, and its merge, on a thread of its own: a file of hundreds of
@@ -35,13 +38,15 @@ public:
     ~OutsideRead();  // waits for a read still running
 
     // The history is a snapshot, sharing its texts: the merge asks it what the slots held here.
-    void start(const SlotFile& file, SlotBoard ours, BoardHistory history, Finished finished);
+    void start(const SlotFile& file, const HistoryFile& historyFile, SlotBoard ours,
+               BoardHistory history, Finished finished);
     bool running() const { return worker_.joinable(); }
     // Waits for the read and hands back what it found; nothing when none is running.
     std::optional<OutsideTake> finish();
 
     // The same, on the calling thread: what the close does.
-    static OutsideTake readNow(const SlotFile& file, SlotBoard ours, const BoardHistory& history);
+    static OutsideTake readNow(const SlotFile& file, const HistoryFile& historyFile, SlotBoard ours,
+                               const BoardHistory& history);
 
 private:
     std::thread worker_;

@@ -32,6 +32,9 @@ public:
     virtual void raiseQuestion() = 0;
     // A save in the background failed: say so without a question and without stopping anyone.
     virtual void showSaveProblem(std::string_view path, std::string_view reason) = 0;
+    // The slots were saved, but their history (earlier texts, Undo and Redo) was not: said the
+    // same way.
+    virtual void showHistoryProblem(std::string_view path, std::string_view reason) = 0;
     // A save failed where nobody can be asked (a signal, the end of the session).
     virtual void reportOnConsole(std::string_view message) = 0;
 

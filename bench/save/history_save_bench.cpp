@@ -50,7 +50,7 @@ int run() {
     BoardHistory history;
     fill(board, history);
     SlotFile file{folder / "date.ini"};
-    const HistoryFile historyFile{folder / "date.history.ini"};
+    HistoryFile historyFile{folder / "date.history.ini"};
     std::vector<double> plain;
     std::vector<double> emptyHistory;
     std::vector<double> withHistory;

@@ -92,8 +92,13 @@ int run() {
     }
     writeOutsideFile(path, 'b');
     const Clock::time_point syncStart = Clock::now();
-    OutsideTake taken = OutsideRead::readNow(same, board, BoardHistory{});
-    same.takeIn(std::move(taken.read.version));
+    const HistoryFile history{folder / "date.history.ini"};
+    OutsideTake taken = OutsideRead::readNow(same, history, board, BoardHistory{});
+    if (!taken.read) {
+        std::fputs("the change on the window's thread was not seen\n", stderr);
+        return 1;
+    }
+    same.takeIn(std::move(taken.read->version));
     const double syncMs = msSince(syncStart);
     if (!taken.merge || taken.merge->board.text(0).front() != 'b') {
         std::fputs("the read on the window's thread found nothing\n", stderr);

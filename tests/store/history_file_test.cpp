@@ -126,3 +126,67 @@ TEST(HistoryFile, OneThatCannotBeReadIsReportedAndNeverReplaced) {
 
 }  // namespace
 }  // namespace harumo
+
+namespace harumo {
+namespace {
+
+// Another program (a file sync) wrote the history since it was last read or written: a save
+// leaves that version alone until it has been read and taken in.
+TEST(HistoryFile, ASaveNeverReplacesAVersionItHasNotSeen) {
+    TempFolder folder;
+    const std::filesystem::path path = folder / "h.ini";
+    HistoryFile file{path};
+    BoardHistory history;
+    ASSERT_TRUE(file.load(history).ok());
+    history.addEarlierText(2, std::make_shared<const std::string>("ours"));
+    ASSERT_TRUE(file.save(history).ok());
+    EXPECT_FALSE(file.changedSinceSeen()) << "its own save is the version seen";
+
+    const std::string theirs = "[EARLIER]\r\nE1=K2 theirs\r\n";
+    testing::writeBytes(path, theirs);
+    EXPECT_TRUE(file.changedSinceSeen());
+    EXPECT_FALSE(file.save(history).ok());
+    EXPECT_TRUE(file.changedOutside());
+    EXPECT_EQ(testing::readBytes(path), theirs);
+
+    const HistoryFileRead read = file.readOutside();
+    ASSERT_EQ(read.outcome, FileRead::Outcome::Read);
+    EXPECT_TRUE(read.still);
+    ASSERT_EQ(read.history.earlier().size(), 1u);
+    EXPECT_EQ(*read.history.earlier().front().text, "theirs");
+    file.takeIn(read);
+    EXPECT_EQ(file.seenEarlier(), read.history.earlier());
+    EXPECT_FALSE(file.changedOutside());
+    ASSERT_TRUE(file.save(history).ok());
+    BoardHistory saved;
+    ASSERT_TRUE(HistoryFile{path}.load(saved).ok());
+    EXPECT_EQ(saved, history);
+}
+
+// One that could not be read is never written over; once it changes and reads, saving may go on.
+TEST(HistoryFile, AnUnreadableOneIsRefusedUntilARead) {
+    TempFolder folder;
+    const std::filesystem::path path = folder / "h.ini";
+    std::filesystem::create_directory(path);
+    HistoryFile file{path};
+    BoardHistory history;
+    ASSERT_FALSE(file.load(history).ok());
+    EXPECT_TRUE(file.savingRefused());
+    const Result refused = file.save(history);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.reason().find("could not be read at start"), std::string::npos)
+        << refused.reason();
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+
+    std::filesystem::remove(path);
+    testing::writeBytes(path, "[EARLIER]\r\nE1=K0 found\r\n");
+    EXPECT_TRUE(file.changedSinceSeen());
+    const HistoryFileRead read = file.readOutside();
+    ASSERT_EQ(read.outcome, FileRead::Outcome::Read);
+    file.takeIn(read);
+    EXPECT_FALSE(file.savingRefused());
+    EXPECT_TRUE(file.save(history).ok());
+}
+
+}  // namespace
+}  // namespace harumo

@@ -68,6 +68,7 @@ public:
     std::deque<std::optional<std::filesystem::path>> otherSlotFiles;  // the save dialog's answers
     int abandonedQuestions = 0;
     std::vector<std::string> saveProblems;  // shown without a question
+    std::vector<std::string> historyProblems;
     std::vector<std::chrono::milliseconds> saveTimers;
     SharedCount savesFinished;  // posted from the save's own thread
     std::vector<std::string> consoleMessages;
@@ -202,6 +203,10 @@ public:
         saveProblems.push_back(std::string{path} + " | " + std::string{reason});
         calls.push_back("save problem");
     }
+    void showHistoryProblem(std::string_view path, std::string_view reason) override {
+        historyProblems.push_back(std::string{path} + " | " + std::string{reason});
+        calls.push_back("history problem");
+    }
     void startSaveTimer(std::chrono::milliseconds delay) override {
         saveTimers.push_back(delay);
         calls.push_back("save timer");
@@ -213,12 +218,12 @@ public:
     }
 
     // Following the slot file's outside changes.
-    std::filesystem::path watched;
+    std::vector<std::filesystem::path> watched;
     std::vector<std::chrono::milliseconds> stillTimers;
     SharedCount readsFinished;  // posted from the read's own thread
     std::vector<std::vector<SlotIndex>> clashNotes;
 
-    void watchSlotFile(const std::filesystem::path& path) override { watched = path; }
+    void watchFiles(const std::vector<std::filesystem::path>& files) override { watched = files; }
     void startStillTimer(std::chrono::milliseconds delay) override { stillTimers.push_back(delay); }
     void postOutsideReadFinished() override { ++readsFinished; }
     void showClashNote(const std::vector<SlotIndex>& clashing) override {

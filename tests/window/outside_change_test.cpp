@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/window/window_fixture.h"
 
@@ -26,6 +27,25 @@ protected:
         ASSERT_GT(ui.readsFinished, before) << "the read never ended";
         window->onOutsideReadFinished();
     }
+    // A background save met another program's change and read it: its end is handed back.
+    void readAfterSave(int before) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds{20};
+        while (ui.readsFinished == before && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        }
+        ASSERT_GT(ui.readsFinished, before) << "the read never ended";
+        window->onOutsideReadFinished();
+    }
+    std::filesystem::path historyPath() const { return folder / "date.history.ini"; }
+    std::vector<std::string> savedEarlier(SlotIndex n) const {
+        BoardHistory saved;
+        EXPECT_TRUE(HistoryFile{historyPath()}.load(saved).ok());
+        std::vector<std::string> texts;
+        for (const SlotBoard::SharedText& text : saved.earlierTexts(n)) {
+            texts.push_back(*text);
+        }
+        return texts;
+    }
     void paste(SlotIndex n, const std::string& text) {
         ui.clipboard = {ClipboardRead::Outcome::Text, text};
         window->onPasteClick(n);
@@ -34,7 +54,9 @@ protected:
 
 TEST_F(OutsideChangeTest, AnOutsideChangeIsTakenInAsOneStepThatUndoTakesBack) {
     startWith("[DATA]\r\nK2=Cold two\r\nK5=Cold five\r\n");
-    EXPECT_EQ(ui.watched.filename(), iniPath().filename());  // at the end of its links
+    ASSERT_EQ(ui.watched.size(), 2u);  // each at the end of its links
+    EXPECT_EQ(ui.watched[0].filename(), iniPath().filename());
+    EXPECT_EQ(ui.watched[1].filename(), "date.history.ini");
     writeBytes(iniPath(), "[DATA]\r\nK2=Cnew two\r\nK5=Rnew five\r\n");
     fileTouched();
     EXPECT_EQ(board().text(2), "new two");
@@ -94,6 +116,70 @@ TEST_F(OutsideChangeTest, OwnSavesAndARemovedFileChangeNothing) {
     ASSERT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
     EXPECT_EQ(reload().text(0), "kept");
     EXPECT_EQ(reload().text(1), "pasted");
+}
+
+// The history file of another machine, brought by a file sync: its earlier texts join ours, and
+// the next save writes both.
+TEST_F(OutsideChangeTest, AnOutsideChangeOfTheHistoryJoinsItsEarlierTexts) {
+    startWith("[DATA]\r\nK3=Cfirst\r\n");
+    paste(3, "second");
+    runBackgroundSave();
+    ASSERT_EQ(savedEarlier(3), (std::vector<std::string>{"first"}));
+    writeBytes(historyPath(), "[EARLIER]\r\nE1=K3 first\r\nE2=K3 from there\r\nE3=K7 seven\r\n");
+    fileTouched();
+    std::vector<std::string> earlier;
+    for (const SlotBoard::SharedText& text : window->history().earlierTexts(3)) {
+        earlier.push_back(*text);
+    }
+    EXPECT_EQ(earlier, (std::vector<std::string>{"from there", "first"}));
+    EXPECT_EQ(window->history().earlierTexts(7).size(), 1u);
+    ASSERT_NE(window->history().nextUndo(), nullptr) << "Undo stays this program's own";
+    EXPECT_EQ(window->history().nextUndo()->kind, ChangeKind::Paste);
+    EXPECT_EQ(board().text(3), "second") << "the slots are the slot file's business";
+    runBackgroundSave();
+    EXPECT_EQ(savedEarlier(3), (std::vector<std::string>{"from there", "first"}));
+    EXPECT_EQ(savedEarlier(7), (std::vector<std::string>{"seven"}));
+}
+
+// A save that meets a history written meanwhile reads and merges it, and then saves: neither
+// side's earlier texts are lost.
+TEST_F(OutsideChangeTest, ASaveThatMeetsAnOutsideHistoryMergesItFirst) {
+    startWith("[DATA]\r\n");
+    paste(1, "a");
+    paste(1, "b");
+    writeBytes(historyPath(), "[EARLIER]\r\nE1=K1 theirs\r\n");
+    const int before = ui.readsFinished;
+    runBackgroundSave();
+    readAfterSave(before);
+    runBackgroundSave();
+    EXPECT_TRUE(ui.saveProblems.empty());
+    EXPECT_TRUE(ui.historyProblems.empty());
+    EXPECT_EQ(savedEarlier(1), (std::vector<std::string>{"a", "theirs"}));
+    EXPECT_EQ(reload().text(1), "b");
+}
+
+// A history that cannot be read is never written over, and what a save says is true: the slots
+// were saved, their earlier texts were not. Said once, and once more at the end.
+TEST_F(OutsideChangeTest, AnUnreadableHistoryLeavesTheSlotsSavedAndSaysSo) {
+    std::filesystem::create_directory(historyPath());
+    startWith("[DATA]\r\n");
+    paste(0, "one");
+    runBackgroundSave();
+    EXPECT_EQ(reload().text(0), "one");
+    EXPECT_TRUE(ui.saveProblems.empty());
+    ASSERT_EQ(ui.historyProblems.size(), 1u);
+    EXPECT_NE(ui.historyProblems[0].find("date.history.ini"), std::string::npos);
+    EXPECT_NE(ui.historyProblems[0].find("could not be read at start"), std::string::npos)
+        << ui.historyProblems[0];
+    paste(0, "two");
+    runBackgroundSave();
+    EXPECT_EQ(reload().text(0), "two");
+    EXPECT_EQ(ui.historyProblems.size(), 1u) << "the same failure is not said twice";
+    ASSERT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    ASSERT_EQ(ui.consoleMessages.size(), 1u);
+    EXPECT_NE(ui.consoleMessages[0].find("the slots were saved"), std::string::npos)
+        << ui.consoleMessages[0];
+    EXPECT_TRUE(std::filesystem::is_directory(historyPath()));
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "store/file_io.h"
+#include "store/history_file.h"
 #include "store/slot_file.h"
 #include "tests/store/slot_file_fixture.h"
 #include "tests/store/slot_file_pause.h"
@@ -175,6 +177,31 @@ TEST_F(SlotFileTest, AFileHeldForGoodIsReportedAfterAboutTwoSeconds) {
 
     ASSERT_TRUE(file.loadSlots(board).ok());
     EXPECT_EQ(board.text(0), "held");
+    EXPECT_FALSE(file.savingRefused());
+}
+
+// The history beside it waits for the other program as the slot file does, and then reads.
+TEST_F(SlotFileTest, AHistoryHeldAtStartIsReadOnceTheOtherProgramLetsGo) {
+    const std::filesystem::path history = historyPathOf(path());
+    {
+        BoardHistory saved;
+        saved.addEarlierText(4, std::make_shared<const std::string>("held earlier"));
+        ASSERT_TRUE(HistoryFile{history}.save(saved).ok());
+    }
+    HANDLE held = holdWithoutSharing(history);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    int pauses = 0;
+    HistoryFile file{history};
+    SlotFilePause::set(file, [&](std::chrono::milliseconds) {
+        if (++pauses == 3)
+            CloseHandle(held);
+    });
+    BoardHistory loaded;
+    const Result read = file.load(loaded);
+    EXPECT_TRUE(read.ok()) << read.reason();
+    EXPECT_EQ(pauses, 3);
+    ASSERT_EQ(loaded.earlierTexts(4).size(), 1u);
+    EXPECT_EQ(*loaded.earlierTexts(4).front(), "held earlier");
     EXPECT_FALSE(file.savingRefused());
 }
 

@@ -683,6 +683,14 @@ void Form1::showSaveProblem(std::string_view path, std::string_view reason) {
     saveProblem_->say(toQString(path), toQString(reason));
 }
 
+void Form1::showHistoryProblem(std::string_view path, std::string_view reason) {
+    if (historyProblem_ == nullptr) {
+        historyProblem_ = new SaveProblemNote{this};
+        historyProblem_->setObjectName(QStringLiteral("HistoryProblem"));
+    }
+    historyProblem_->sayHistory(toQString(path), toQString(reason));
+}
+
 void Form1::startSaveTimer(std::chrono::milliseconds delay) {
     saveTimer_->start(delay);
 }
@@ -693,8 +701,10 @@ void Form1::postSaveFinished() {
         this, [this] { mainWindow_.onSaveFinished(); }, Qt::QueuedConnection);
 }
 
-void Form1::watchSlotFile(const std::filesystem::path& path) {
-    slotFileWatch_->watch(QFile::decodeName(QByteArray::fromStdString(path.native())));
+void Form1::watchFiles(const std::vector<std::filesystem::path>& files) {
+    for (const std::filesystem::path& path : files) {
+        slotFileWatch_->watch(QFile::decodeName(QByteArray::fromStdString(path.native())));
+    }
 }
 
 void Form1::startStillTimer(std::chrono::milliseconds delay) {

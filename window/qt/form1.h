@@ -98,12 +98,13 @@ public:
     void abandonQuestion() override;
     void raiseQuestion() override;
     void showSaveProblem(std::string_view path, std::string_view reason) override;
+    void showHistoryProblem(std::string_view path, std::string_view reason) override;
     void startSaveTimer(std::chrono::milliseconds delay) override;
     void postSaveFinished() override;
     void reportOnConsole(std::string_view message) override;
 
     // OutsideChangeUi
-    void watchSlotFile(const std::filesystem::path& path) override;
+    void watchFiles(const std::vector<std::filesystem::path>& files) override;
     void startStillTimer(std::chrono::milliseconds delay) override;
     void postOutsideReadFinished() override;
     void showClashNote(const std::vector<SlotIndex>& rows) override;
@@ -167,6 +168,7 @@ private:
     QTimer* saveTimer_ = nullptr;
     QPointer<QDialog> question_;  // the one asking now, if any
     SaveProblemNote* saveProblem_ = nullptr;
+    SaveProblemNote* historyProblem_ = nullptr;
     SlotFileWatch* slotFileWatch_ = nullptr;
     QTimer* stillTimer_ = nullptr;
     ClashNote* clashNote_ = nullptr;

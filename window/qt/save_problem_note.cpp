@@ -20,6 +20,17 @@ void SaveProblemNote::say(const QString& path, const QString& reason) {
     placeBesideOwner(*this);
 }
 
+void SaveProblemNote::sayHistory(const QString& path, const QString& reason) {
+    setWindowTitle(tr("Harumo: earlier texts not saved"));
+    setText(
+        tr("The slots were saved, but their earlier texts and the changes that Undo takes back "
+           "were not. They are kept while the program runs, and saving them is tried again at "
+           "the next change."));
+    setInformativeText(tr("File: %1\nReason: %2").arg(path, reason));
+    show();
+    placeBesideOwner(*this);
+}
+
 void SaveProblemNote::tell(const QString& title, const QString& text) {
     setWindowTitle(title);
     setText(text);

@@ -10,19 +10,25 @@ SlotFileWatch::SlotFileWatch(QObject* parent) : QObject{parent} {
 }
 
 void SlotFileWatch::watch(const QString& file) {
-    file_ = file;
-    watcher_.addPath(QFileInfo{file}.absolutePath());
-    watchFile();
+    files_.append(file);
+    const QString folder = QFileInfo{file}.absolutePath();
+    if (!watcher_.directories().contains(folder)) {
+        watcher_.addPath(folder);
+    }
+    watchFiles();
 }
 
 void SlotFileWatch::onChange() {
-    watchFile();
+    watchFiles();
     emit touched();
 }
 
-void SlotFileWatch::watchFile() {
-    if (!watcher_.files().contains(file_) && QFileInfo::exists(file_)) {
-        watcher_.addPath(file_);
+void SlotFileWatch::watchFiles() {
+    const QStringList watched = watcher_.files();
+    for (const QString& file : files_) {
+        if (!watched.contains(file) && QFileInfo::exists(file)) {
+            watcher_.addPath(file);
+        }
     }
 }
 

@@ -94,11 +94,12 @@ public:
     void abandonQuestion() override;
     void raiseQuestion() override;
     void showSaveProblem(std::string_view path, std::string_view reason) override;
+    void showHistoryProblem(std::string_view path, std::string_view reason) override;
     void startSaveTimer(std::chrono::milliseconds delay) override;
     void postSaveFinished() override;
     void reportOnConsole(std::string_view message) override;
 
-    void watchSlotFile(const std::filesystem::path& path) override;
+    void watchFiles(const std::vector<std::filesystem::path>& files) override;
     void startStillTimer(std::chrono::milliseconds delay) override;
     void postOutsideReadFinished() override;
     void showClashNote(const std::vector<SlotIndex>& rows) override;
@@ -214,7 +215,9 @@ private:
     KeyCommands keyCommands_;
     // Destroyed first: the messages that destroying the window sends still reach every member.
     OwnedWindow form1_;
-    FolderWatch slotFolderWatch_;  // stopped before the window it posts to goes
+    // Stopped before the window they post to goes: the slot file's folder, and the history's
+    // where it lies elsewhere.
+    std::array<FolderWatch, 2> folderWatches_;
 };
 
 }  // namespace harumo::win32

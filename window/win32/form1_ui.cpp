@@ -15,6 +15,8 @@
 #include "window/win32/crlf_text.h"
 #include "window/win32/dpi.h"
 #include "window/win32/form1.h"
+
+#include <algorithm>
 #include "window/win32/phrases.h"
 
 #include "store/file_io.h"
@@ -217,6 +219,10 @@ void Form1::showSaveProblem(std::string_view path, std::string_view reason) {
     win32::showSaveProblem(form1_, path, reason);
 }
 
+void Form1::showHistoryProblem(std::string_view path, std::string_view reason) {
+    win32::showHistoryProblem(form1_, path, reason);
+}
+
 void Form1::startSaveTimer(std::chrono::milliseconds delay) {
     SetTimer(form1_, SAVE_TIMER_ID, static_cast<UINT>(delay.count()), nullptr);
 }
@@ -229,8 +235,16 @@ void Form1::postSaveFinished() {
     }
 }
 
-void Form1::watchSlotFile(const std::filesystem::path& path) {
-    slotFolderWatch_.start(folderOf(path), form1_, WM_SLOT_FILE_TOUCHED);
+void Form1::watchFiles(const std::vector<std::filesystem::path>& files) {
+    std::vector<std::filesystem::path> folders;
+    for (const std::filesystem::path& file : files) {
+        const std::filesystem::path folder = folderOf(file);
+        if (std::ranges::find(folders, folder) == folders.end() &&
+            folders.size() < folderWatches_.size()) {
+            folderWatches_[folders.size()].start(folder, form1_, WM_SLOT_FILE_TOUCHED);
+            folders.push_back(folder);
+        }
+    }
 }
 
 void Form1::startStillTimer(std::chrono::milliseconds delay) {

@@ -43,6 +43,9 @@
 #define IDS_SAVE_BUTTON_ELSEWHERE 213
 #define IDS_SAVE_BUTTON_QUIT 214
 #define IDS_SAVE_BUTTON_KEEP_RUNNING 215
+// The note after a save of the slots whose history was not saved.
+#define IDS_HISTORY_NOT_SAVED 216
+#define IDS_HISTORY_KEPT_WHILE_RUNNING 217
 // The title of every message the program shows.
 #define IDS_MESSAGE_TITLE 219
 #define IDS_START_FAILED 220

@@ -210,6 +210,13 @@ void showSaveProblem(HWND beside, std::string_view path, std::string_view reason
                    MB_ICONWARNING);
 }
 
+void showHistoryProblem(HWND beside, std::string_view path, std::string_view reason) {
+    showNoteBeside(beside,
+                   uiText(IDS_HISTORY_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) +
+                       L"\n\n" + uiText(IDS_HISTORY_KEPT_WHILE_RUNNING),
+                   MB_ICONWARNING);
+}
+
 void showNote(HWND beside, std::wstring note, std::wstring title) {
     showNoteBeside(beside, std::move(note), MB_ICONWARNING, std::move(title));
 }

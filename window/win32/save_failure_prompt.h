@@ -25,6 +25,8 @@ std::optional<std::filesystem::path> askOtherSlotFile(HWND owner);
 // A save in the background failed: said in a message box of its own thread, so that the window
 // keeps answering while it is open, beside the window rather than over its rows.
 void showSaveProblem(HWND beside, std::string_view path, std::string_view reason);
+// The slots were saved, their history was not.
+void showHistoryProblem(HWND beside, std::string_view path, std::string_view reason);
 // A note of the same kind, with a title of its own.
 void showNote(HWND beside, std::wstring note, std::wstring title);
 // Another program changed the slot file while these slots were changed here; the same kind of

@@ -327,6 +327,14 @@ Its slots are not shown, and the file will not be overwritten.</source>
         <translation>スロットを保存できませんでした。スロットはウィンドウに残っています。次の変更時と終了時にもう一度保存します。</translation>
     </message>
     <message>
+        <source>Harumo: earlier texts not saved</source>
+        <translation>ハルモ: 以前のテキストが保存されていません</translation>
+    </message>
+    <message>
+        <source>The slots were saved, but their earlier texts and the changes that Undo takes back were not. They are kept while the program runs, and saving them is tried again at the next change.</source>
+        <translation>スロットは保存しましたが、以前のテキストと元に戻せる変更は保存できませんでした。これらはプログラムの実行中は残っており、次の変更時にもう一度保存します。</translation>
+    </message>
+    <message>
         <source>File: %1
 Reason: %2</source>
         <translation>ファイル: %1
