@@ -351,11 +351,9 @@ void HistoryFile::takeIn(const HistoryFileRead& read) {
     seen_.saw(read.identity);
     changedOutside_ = false;
     if (read.outcome == FileRead::Outcome::Failed) {
-        seenEarlier_.clear();
         refusal_ = fillIn(storeWording().notReplacingUnread, {displayPath(path_), read.reason});
         return;
     }
-    seenEarlier_ = read.history.earlier();
     refusal_.clear();
 }
 
@@ -369,7 +367,7 @@ Result HistoryFile::save(const BoardHistory& history) {
         }
     }
     const std::string outOfMemory = fillIn(storeWording().noMemoryToSave, {displayPath(path_)});
-    const Result saved = replaceFile(
+    Result saved = replaceFile(
         path_,
         [&](const ByteSink& sink) {
             return orOutOfMemory(
@@ -386,15 +384,13 @@ Result HistoryFile::save(const BoardHistory& history) {
             // A version another program wrote meanwhile is merged first, never replaced unseen.
             changedOutside_ = seen_.changedSince();
             if (changedOutside_) {
-                return Result::failure(
-                    fillIn(storeWording().changedOutside, {displayPath(path_)}));
+                return Result::failure(fillIn(storeWording().changedOutside, {displayPath(path_)}));
             }
             seen_.aboutToReplace(temporary);
             return Result::success();
         });
     if (saved.ok()) {
         static_cast<void>(seen_.replaced());
-        seenEarlier_ = history.earlier();
     }
     return saved;
 }

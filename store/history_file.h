@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,9 +58,6 @@ public:
     // thread while no save runs.
     HistoryFileRead readOutside() const;
     bool changedSinceSeen() const { return seen_.changedSince(); }
-    // The earlier texts of the version last read or written: what both sides of a merge started
-    // from. Empty when none could be read.
-    const std::deque<BoardHistory::Earlier>& seenEarlier() const { return seenEarlier_; }
     // A version read by readOutside, once merged, is the one seen: saving may replace it.
     void takeIn(const HistoryFileRead& read);
     // The last save failed because the file had changed since it was seen.
@@ -82,7 +78,6 @@ private:
     ReadPause pause_;
     std::string refusal_;
     SeenFile seen_;
-    std::deque<BoardHistory::Earlier> seenEarlier_;
     bool changedOutside_ = false;
 };
 

@@ -15,10 +15,10 @@ bool holds(const Texts& texts, const BoardHistory::Earlier& text) {
 
 }  // namespace
 
-Texts mergeEarlierTexts(const Texts& base, const Texts& ours, const Texts& theirs) {
+Texts mergeEarlierTexts(const Texts& ours, const Texts& theirs) {
     Texts merged;
     for (const BoardHistory::Earlier& text : ours) {
-        if (!(holds(base, text) && !holds(theirs, text)) && !holds(merged, text)) {
+        if (!holds(merged, text)) {
             merged.push_back(text);
         }
     }
@@ -27,7 +27,7 @@ Texts mergeEarlierTexts(const Texts& base, const Texts& ours, const Texts& their
     for (const BoardHistory::Earlier& text : theirs) {
         if (const auto found = std::ranges::find(merged, text); found != merged.end()) {
             at = static_cast<std::size_t>(found - merged.begin()) + 1;
-        } else if (!holds(base, text)) {
+        } else {
             merged.insert(merged.begin() + static_cast<std::ptrdiff_t>(at), text);
             ++at;
         }
@@ -35,11 +35,10 @@ Texts mergeEarlierTexts(const Texts& base, const Texts& ours, const Texts& their
     return merged;
 }
 
-BoardHistory mergeHistories(const Texts& base, const BoardHistory& ours,
-                            const BoardHistory& theirs) {
+BoardHistory mergeHistories(const BoardHistory& ours, const BoardHistory& theirs) {
     BoardHistory merged;
     merged.restore(ours.undoSteps(), ours.redoSteps(),
-                   mergeEarlierTexts(base, ours.earlier(), theirs.earlier()));
+                   mergeEarlierTexts(ours.earlier(), theirs.earlier()));
     return merged;
 }
 

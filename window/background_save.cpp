@@ -25,9 +25,9 @@ void BackgroundSave::start(SlotFile& file, HistoryFile& historyFile, SlotBoard s
         try {
             outcome_ = saveBoardAndHistory(file, board, position, historyFile, history);
         } catch (const std::exception& error) {
-            outcome_ = BoardSaved{
-                Result::failure(fillIn(storeWording().saveFailedWith, {error.what()})),
-                Result::success()};
+            outcome_ =
+                BoardSaved{Result::failure(fillIn(storeWording().saveFailedWith, {error.what()})),
+                           Result::success()};
         } catch (...) {
             outcome_ = BoardSaved{Result::failure(storeWording().saveFailed), Result::success()};
         }

@@ -29,8 +29,8 @@ public:
     ~BackgroundSave();  // waits for a save still running
 
     // The board and its history, each snapshot to its own file.
-    void start(SlotFile& file, HistoryFile& historyFile, SlotBoard snapshot,
-               BoardHistory history, std::optional<WindowPosition> position, Finished finished);
+    void start(SlotFile& file, HistoryFile& historyFile, SlotBoard snapshot, BoardHistory history,
+               std::optional<WindowPosition> position, Finished finished);
     bool running() const { return worker_.joinable(); }
     // Waits for the save started last and hands back its outcome; nothing when none is running.
     std::optional<BoardSaved> finish();

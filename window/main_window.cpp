@@ -8,9 +8,9 @@
 
 #include "store/board_merge.h"
 #include "store/board_save.h"
-#include "store/history_merge.h"
 #include "store/display_path.h"
 #include "store/file_io.h"
+#include "store/history_merge.h"
 #include "window/accessible_names.h"
 #include "window/button_tips.h"
 #include "window/slot_preview.h"
@@ -186,8 +186,8 @@ AfterClose MainWindow::saveUntilSettled(CloseOrigin origin) {
     // The slots are what the user needs back; a history that is not saved does not keep the
     // program from ending, but is said.
     if (saved.ok() && !both.history.ok()) {
-        ui_.reportOnConsole(unsavedHistoryReport(displayPath(historyFile_.path()),
-                                                 both.history.reason()));
+        ui_.reportOnConsole(
+            unsavedHistoryReport(displayPath(historyFile_.path()), both.history.reason()));
     }
     for (;;) {
         if (saved.ok()) {
@@ -428,22 +428,22 @@ void MainWindow::onOutsideReadFinished() {
 void MainWindow::takeIn(OutsideTake taken) {
     // The history first: the merge of the slots adds to it.
     if (taken.history) {
-        takeInHistory(std::move(*taken.history));
+        takeInHistory(*taken.history);
     }
     if (taken.read) {
-        takeInSlots(std::move(*taken.read), std::move(taken.ours), std::move(taken.merge));
+        takeInSlots(std::move(*taken.read), taken.ours, std::move(taken.merge));
     }
 }
 
 // The other side's earlier texts join ours. A history file that could not be read stays as it
 // is, as at start, until its next change.
-void MainWindow::takeInHistory(HistoryFileRead read) {
+void MainWindow::takeInHistory(const HistoryFileRead& read) {
     if (read.outcome == FileRead::Outcome::Read && !read.still) {
         outside_.startStillTimer(STILL_DELAY);  // still being written
         return;
     }
     if (read.outcome == FileRead::Outcome::Read) {
-        history_ = mergeHistories(historyFile_.seenEarlier(), history_, read.history);
+        history_ = mergeHistories(history_, read.history);
         if (!(history_ == read.history)) {
             saves_.onChange();
         }
@@ -463,10 +463,10 @@ void MainWindow::takeInSlots(SlotFileRead read, const SlotBoard& ours,
         return;
     }
     // The board may have changed while the file was read: the merge is made again with it.
-    BoardMerge merge = sameSlots(ours, board_) && readMerge
-                           ? std::move(*readMerge)
-                           : mergeBoards(file_.seenBoard(), board_, read.version.board,
-                                         heldBeforeIn(history_));
+    BoardMerge merge =
+        sameSlots(ours, board_) && readMerge
+            ? std::move(*readMerge)
+            : mergeBoards(file_.seenBoard(), board_, read.version.board, heldBeforeIn(history_));
     bool toSave = !sameSlots(merge.board, read.version.board);
     const SlotBoard before = board_;
     board_ = std::move(merge.board);

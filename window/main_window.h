@@ -144,7 +144,7 @@ private:
     std::optional<WindowPosition> positionToSave();
     void startOutsideRead();
     void takeIn(OutsideTake take);
-    void takeInHistory(HistoryFileRead read);
+    void takeInHistory(const HistoryFileRead& read);
     void takeInSlots(SlotFileRead read, const SlotBoard& ours, std::optional<BoardMerge> readMerge);
 
     WindowUi& ui_;

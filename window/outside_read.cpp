@@ -41,8 +41,8 @@ void OutsideRead::start(const SlotFile& file, const HistoryFile& historyFile, Sl
         try {
             taken_ = readNow(file, historyFile, board, history);
         } catch (const std::exception& error) {
-            taken_ = OutsideTake{SlotFileRead::failed(error.what()), board, std::nullopt,
-                                 std::nullopt};
+            taken_ =
+                OutsideTake{SlotFileRead::failed(error.what()), board, std::nullopt, std::nullopt};
         } catch (...) {
             taken_ = OutsideTake{SlotFileRead::failed(storeWording().cannotRead), board,
                                  std::nullopt, std::nullopt};

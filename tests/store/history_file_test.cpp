@@ -155,7 +155,6 @@ TEST(HistoryFile, ASaveNeverReplacesAVersionItHasNotSeen) {
     ASSERT_EQ(read.history.earlier().size(), 1u);
     EXPECT_EQ(*read.history.earlier().front().text, "theirs");
     file.takeIn(read);
-    EXPECT_EQ(file.seenEarlier(), read.history.earlier());
     EXPECT_FALSE(file.changedOutside());
     ASSERT_TRUE(file.save(history).ok());
     BoardHistory saved;

@@ -16,9 +16,9 @@ std::deque<BoardHistory::Earlier> earlierOf(const Texts& texts) {
     std::deque<BoardHistory::Earlier> made;
     for (const std::string& text : texts) {
         const std::size_t colon = text.find(':');
-        made.push_back(BoardHistory::Earlier{
-            static_cast<SlotIndex>(std::stoi(text.substr(0, colon))),
-            std::make_shared<const std::string>(text.substr(colon + 1))});
+        made.push_back(
+            BoardHistory::Earlier{static_cast<SlotIndex>(std::stoi(text.substr(0, colon))),
+                                  std::make_shared<const std::string>(text.substr(colon + 1))});
     }
     return made;
 }
@@ -33,52 +33,35 @@ Texts textsOf(const std::deque<BoardHistory::Earlier>& earlier) {
 
 struct HistoryMergeCase {
     const char* name;
-    Texts base;
     Texts ours;
     Texts theirs;
     Texts merged;
 };
 
 const HistoryMergeCase HISTORY_MERGE_TABLE[] = {
-    {"nobody changed anything", {"1:a", "2:b"}, {"1:a", "2:b"}, {"1:a", "2:b"}, {"1:a", "2:b"}},
-    {"added outside only", {"1:a"}, {"1:a"}, {"1:a", "1:b"}, {"1:a", "1:b"}},
-    {"added here only", {"1:a"}, {"1:a", "3:c"}, {"1:a"}, {"1:a", "3:c"}},
-    {"added on both sides: theirs first, ours newest",
-     {"1:a"},
+    {"the same on both sides", {"1:a", "2:b"}, {"1:a", "2:b"}, {"1:a", "2:b"}},
+    {"more outside", {"1:a"}, {"1:a", "1:b"}, {"1:a", "1:b"}},
+    {"more here", {"1:a", "3:c"}, {"1:a"}, {"1:a", "3:c"}},
+    {"more on both sides: theirs first, ours newest",
      {"1:a", "1:ours", "4:ours too"},
      {"1:a", "2:theirs", "1:theirs"},
      {"1:a", "2:theirs", "1:theirs", "1:ours", "4:ours too"}},
-    {"the same text added on both sides is kept once",
-     {},
-     {"5:same", "5:ours"},
-     {"5:same"},
-     {"5:same", "5:ours"}},
-    {"the same text in another slot is another text", {}, {"1:x"}, {"2:x"}, {"2:x", "1:x"}},
-    {"taken out outside (forgotten there) stays out",
-     {"1:a", "1:b", "2:c"},
-     {"1:a", "1:b", "2:c"},
-     {"2:c"},
-     {"2:c"}},
-    {"taken out here stays out", {"1:a", "2:c"}, {"2:c"}, {"1:a", "2:c"}, {"2:c"}},
-    {"taken out outside while added to here",
-     {"1:a"},
-     {"1:a", "1:new here"},
-     {"1:new there"},
-     {"1:new there", "1:new here"}},
     {"theirs joins after the text it follows in theirs",
-     {"1:a", "1:b", "1:c"},
      {"1:a", "1:b", "1:c"},
      {"1:a", "1:between", "1:b", "1:c"},
      {"1:a", "1:between", "1:b", "1:c"}},
-    {"a history read anew with no base: the union", {}, {"1:a"}, {"1:b"}, {"1:b", "1:a"}},
-    {"an empty file outside with no base takes nothing away", {}, {"1:a"}, {}, {"1:a"}},
+    {"nothing in common: theirs before ours", {"1:a"}, {"1:b", "2:c"}, {"1:b", "2:c", "1:a"}},
+    {"a text on both sides is kept once", {"5:same", "5:ours"}, {"5:same"}, {"5:same", "5:ours"}},
+    {"the same text in another slot is another text", {"1:x"}, {"2:x"}, {"2:x", "1:x"}},
+    // The other side may never have seen it: a sync where the last writer wins.
+    {"missing outside is not taken away", {"1:a", "1:b", "2:c"}, {"2:c"}, {"1:a", "1:b", "2:c"}},
+    {"an empty history outside takes nothing away", {"1:a"}, {}, {"1:a"}},
+    {"an empty history here takes all of theirs", {}, {"1:a", "2:b"}, {"1:a", "2:b"}},
 };
 
-TEST(HistoryMerge, EarlierTextsSlotBySlotAgainstTheBase) {
+TEST(HistoryMerge, EarlierTextsSlotBySlotKeepEveryTextOfBothSides) {
     for (const HistoryMergeCase& c : HISTORY_MERGE_TABLE) {
-        EXPECT_EQ(textsOf(mergeEarlierTexts(earlierOf(c.base), earlierOf(c.ours),
-                                            earlierOf(c.theirs))),
-                  c.merged)
+        EXPECT_EQ(textsOf(mergeEarlierTexts(earlierOf(c.ours), earlierOf(c.theirs))), c.merged)
             << c.name;
     }
 }
@@ -100,7 +83,7 @@ TEST(HistoryMerge, TheBoundsHoldAfterTheMergeAndTheStepsStayOurs) {
     BoardHistory there;
     there.restore({}, {}, earlierOf(theirs));
 
-    const BoardHistory merged = mergeHistories({}, here, there);
+    const BoardHistory merged = mergeHistories(here, there);
     const std::vector<SlotBoard::SharedText> kept = merged.earlierTexts(1);
     ASSERT_EQ(kept.size(), EARLIER_TEXTS_PER_SLOT);
     EXPECT_EQ(*kept.front(), "ours 7") << "newest first";

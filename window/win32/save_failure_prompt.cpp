@@ -212,8 +212,8 @@ void showSaveProblem(HWND beside, std::string_view path, std::string_view reason
 
 void showHistoryProblem(HWND beside, std::string_view path, std::string_view reason) {
     showNoteBeside(beside,
-                   uiText(IDS_HISTORY_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) +
-                       L"\n\n" + uiText(IDS_HISTORY_KEPT_WHILE_RUNNING),
+                   uiText(IDS_HISTORY_NOT_SAVED) + L"\n\n" + fileAndReason(path, reason) + L"\n\n" +
+                       uiText(IDS_HISTORY_KEPT_WHILE_RUNNING),
                    MB_ICONWARNING);
 }
 
