@@ -110,6 +110,58 @@ def case_name_held_by_another_user(ctx):
         check(open(slot_file, "rb").read() == before, "the slot file changed")
 
 
+CALLER = """
+import socket, sys
+call = socket.socket(socket.AF_UNIX)
+call.settimeout(60)
+call.connect("\\0" + sys.argv[1])
+print("connected", flush=True)
+try:  # a caller that is not let in may be hung up on before it has said anything
+    call.sendall(sys.argv[2].encode())
+    answer = call.recv(64)
+except (BrokenPipeError, ConnectionResetError):
+    answer = b""
+print("answer " + repr(answer), flush=True)
+"""
+
+
+def case_only_a_start_of_this_user_is_answered(ctx):
+    """The running program answers a start of its own user only, and only its request: another
+    user's call, a word it does not know and a line without an end are hung up on unheard, and
+    a caller that says nothing keeps no later start waiting."""
+    callers = [("another user", NOBODY, "show\n", b""),
+               ("a word it does not know", None, "open\n", b""),
+               ("a line without an end", None, "show" * 50, b""),
+               ("a start of this user", None, "show\n", b"shown\n")]
+    with ctx.desktop() as desktop:
+        folder = ctx.folder("program")
+        slot_file = os.path.join(folder, "date.ini")
+        write_slot_file(slot_file, STORED)
+        harumo = ctx.start(desktop, folder)
+        name = f"{instance_name(slot_file)}-{os.getuid()}"
+
+        def call(what, user, sent):
+            caller = desktop.start([sys.executable, "-c", CALLER, name, sent], user=user,
+                                   log_name=what.replace(" ", "-"))
+            wait_until(lambda: "connected" in desktop.output(caller, "out"),
+                       f"{what}: the call")
+            return caller
+
+        silent = call("silent", None, "")
+        for what, user, sent, expected in callers:
+            caller = call(what, user, sent)
+            check(caller.wait(timeout=DEFAULT_TIMEOUT) == 0, f"{what}: the caller failed")
+            heard = desktop.output(caller, "out").splitlines()[-1]
+            check(heard == f"answer {expected!r}", f"{what}: {heard}")
+        code, seconds, err = start_again(desktop, harumo.program, folder)
+        check(code == 0 and seconds < CLAIM_WAIT, f"second start {code} after {seconds:.1f} s, "
+              f"{err!r}")
+        check(silent.poll() is None, "the silent caller was hung up on")
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        check(silent.wait(timeout=DEFAULT_TIMEOUT) == 0, "the silent caller was never let go")
+
+
 def case_second_start_waits_for_a_long_close(ctx):
     """A start made while the running program takes long to save at its close (a huge board)
     waits for the close to end, however long past its usual patience, and then opens the

@@ -5,7 +5,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QThread>
 #include <array>
@@ -22,15 +21,16 @@
 #include "store/store_wording.h"
 #include "window/instance_name.h"
 #include "window/qt/qt_text.h"
+#include "window/qt/same_user_listener.h"
 
 namespace harumo::qt {
 
 namespace {
 
-constexpr QByteArrayView SHOW_REQUEST = "show";
-constexpr QByteArrayView SHOWN_REPLY = "shown";
-constexpr QByteArrayView CLOSING_REPLY = "closing";
-constexpr qint64 LONGEST_LINE = 64;
+constexpr std::string_view SHOW_REQUEST = "show";
+constexpr std::string_view SHOWN_REPLY = "shown";
+constexpr std::string_view CLOSING_REPLY = "closing";
+constexpr std::size_t LONGEST_LINE = 64;
 constexpr std::string_view CLOSING_SUFFIX = "-closing";
 
 constexpr int MOST_LINKS = 40;
@@ -111,16 +111,6 @@ Reach connectTo(const SocketFd& fd, std::string_view name) {
     return errno == EAGAIN ? Reach::Full : Reach::Nobody;
 }
 
-// Of the process at the other end, as the system recorded it: nothing that end can say.
-std::optional<uid_t> peerUser(int fd) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
-        return std::nullopt;
-    }
-    return peer.uid;
-}
-
 bool holdsClosingName(const std::string& name) {
     const SocketFd probe = newSocket();
     if (!probe) {
@@ -128,7 +118,7 @@ bool holdsClosingName(const std::string& name) {
     }
     switch (connectTo(probe, name + std::string{CLOSING_SUFFIX})) {
         case Reach::Connected:
-            return peerUser(probe.get()) == ::geteuid();
+            return peerUser(probe) == ::geteuid();
         case Reach::Full:
             return true;
         case Reach::Nobody:
@@ -138,12 +128,10 @@ bool holdsClosingName(const std::string& name) {
 }
 
 HolderAnswer answerOf(std::string_view line) {
-    if (line ==
-        std::string_view{SHOWN_REPLY.data(), static_cast<std::size_t>(SHOWN_REPLY.size())}) {
+    if (line == SHOWN_REPLY) {
         return HolderAnswer::Shown;
     }
-    if (line ==
-        std::string_view{CLOSING_REPLY.data(), static_cast<std::size_t>(CLOSING_REPLY.size())}) {
+    if (line == CLOSING_REPLY) {
         return HolderAnswer::Closing;
     }
     return HolderAnswer::Silent;  // not a word of ours
@@ -153,31 +141,7 @@ ClaimPatience::Clock::time_point now() {
     return ClaimPatience::Clock::now();
 }
 
-bool sameUser(const QLocalSocket& caller) {
-    return peerUser(static_cast<int>(caller.socketDescriptor())) == ::geteuid();
-}
-
 }  // namespace
-
-SocketFd& SocketFd::operator=(SocketFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-SocketFd::~SocketFd() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
-int SocketFd::release() {
-    return std::exchange(fd_, -1);
-}
 
 SingleInstance::SingleInstance(const std::filesystem::path& slotFile)
     : slotFile_{canonicalSlotFile(slotFile, resolveExisting)},
@@ -225,11 +189,10 @@ ClaimStep SingleInstance::askToShow(ClaimPatience& patience) const {
         case Reach::Nobody:
             return patience.after(HolderAnswer::NotThere, now());
     }
-    if (peerUser(socket.get()) != ::geteuid()) {
+    if (peerUser(socket) != ::geteuid()) {
         return patience.after(HolderAnswer::Stranger, now());
     }
-    const std::string request =
-        std::string{SHOW_REQUEST.data(), static_cast<std::size_t>(SHOW_REQUEST.size())} + "\n";
+    const std::string request = std::string{SHOW_REQUEST} + "\n";
     if (::send(socket.get(), request.data(), request.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(request.size())) {
         return patience.after(HolderAnswer::Closing, now());  // it went away meanwhile
@@ -269,18 +232,14 @@ ClaimOutcome SingleInstance::refused(const std::string& why) const {
 }
 
 ClaimOutcome SingleInstance::listen(SocketFd listening) {
-    server_.setMaxPendingConnections(SOMAXCONN);
-    const int fd = listening.release();
-    if (!server_.listen(fd)) {
-        ::close(fd);
-        return refused(toUtf8(server_.errorString()));
-    }
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptCallers);
+    listener_ = std::make_unique<SameUserListener>(
+        std::move(listening), LONGEST_LINE,
+        [this](std::string_view request) { return answer(request); });
     return {InstanceClaim::First, {}};
 }
 
 void SingleInstance::closingBegun() {
-    if (server_.isListening() && !closing_) {
+    if (listener_ && !closing_) {
         closing_ = bindListening(name_ + std::string{CLOSING_SUFFIX}).fd;
     }
 }
@@ -289,45 +248,17 @@ void SingleInstance::closingCalledOff() {
     closing_ = SocketFd{};
 }
 
-void SingleInstance::acceptCallers() {
-    while (QLocalSocket* caller = server_.nextPendingConnection()) {
-        if (!sameUser(*caller)) {
-            caller->abort();
-            caller->deleteLater();
-            continue;
-        }
-        connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
-        connect(caller, &QLocalSocket::readyRead, this, [this, caller] { answer(*caller); });
-        answer(*caller);  // the request may have come with the connection
-    }
-}
-
-void SingleInstance::answer(QLocalSocket& caller) {
-    if (!caller.canReadLine()) {
-        if (caller.bytesAvailable() > LONGEST_LINE) {
-            caller.abort();
-            caller.deleteLater();
-        }
-        return;
-    }
-    const QByteArray request = caller.readLine(LONGEST_LINE).trimmed();
+std::optional<std::string> SingleInstance::answer(std::string_view request) const {
     if (request != SHOW_REQUEST || !showRequest_) {
-        caller.abort();
-        caller.deleteLater();
-        return;
+        return std::nullopt;  // hung up on
     }
-    const QByteArrayView reply = [this] {
-        switch (showRequest_()) {
-            case ShowOutcome::Shown:
-                return SHOWN_REPLY;
-            case ShowOutcome::Closing:
-                break;
-        }
-        return CLOSING_REPLY;
-    }();
-    caller.write(reply.data(), reply.size());
-    caller.write("\n", 1);
-    caller.disconnectFromServer();  // once the reply is written
+    switch (showRequest_()) {
+        case ShowOutcome::Shown:
+            return std::string{SHOWN_REPLY};
+        case ShowOutcome::Closing:
+            break;
+    }
+    return std::string{CLOSING_REPLY};
 }
 
 void SingleInstance::tellNoAnswer() const {

@@ -1,34 +1,21 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "window/instance_claim.h"
 #include "window/main_window.h"
-
-class QLocalSocket;
+#include "window/qt/socket_fd.h"
 
 namespace harumo::qt {
 
-// A socket descriptor that is closed when it goes out of scope.
-class SocketFd {
-public:
-    SocketFd() = default;
-    explicit SocketFd(int fd) : fd_{fd} {}
-    SocketFd(SocketFd&& other) noexcept : fd_{other.release()} {}
-    SocketFd& operator=(SocketFd&& other) noexcept;
-    ~SocketFd();
-    int get() const { return fd_; }
-    int release();
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
+class SameUserListener;
 
 // One program per slot file. The first start binds a socket in the abstract namespace named
 // after the slot file and the user, which only one process can hold and which the system drops
@@ -61,12 +48,11 @@ private:
     ClaimStep askToShow(ClaimPatience& patience) const;
     ClaimOutcome listen(SocketFd listening);
     ClaimOutcome refused(const std::string& why) const;
-    void acceptCallers();
-    void answer(QLocalSocket& caller);
+    std::optional<std::string> answer(std::string_view request) const;
 
     std::filesystem::path slotFile_;
-    std::string name_;  // in the abstract namespace
-    QLocalServer server_;
+    std::string name_;                            // in the abstract namespace
+    std::unique_ptr<SameUserListener> listener_;  // once this start holds the name
     SocketFd closing_;
     std::function<ShowOutcome()> showRequest_;
 };
