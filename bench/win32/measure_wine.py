@@ -15,7 +15,8 @@ that neither side pays for starting it.
     measure_wine.py <harumo.exe> <bare_window_win32.exe> <build folder>
 
 HARUMO_BENCH_ROUNDS sets the number of start rounds (default 20); HARUMO_BENCH_START_ONLY=1
-stops after the start rows.
+stops after the start rows; HARUMO_BENCH_EARLIER=<harumo.exe> adds an earlier build to the same
+interleaved rounds, and a row of this build against it, to tell what a change gained.
 """
 
 import os
@@ -36,6 +37,7 @@ from large_board import real_text_slot_file  # noqa: E402
 RUNNER = os.path.join(HERE, "..", "..", "tests", "wine", "run_in_wine.sh")
 ROUNDS = int(os.environ.get("HARUMO_BENCH_ROUNDS", "20"))
 START_ONLY = os.environ.get("HARUMO_BENCH_START_ONLY") == "1"
+EARLIER = os.environ.get("HARUMO_BENCH_EARLIER")
 LARGE_RUNS = 3
 SETTLE_SECONDS = 3.0
 
@@ -144,6 +146,12 @@ def main():
                                 lambda: qt_measure.filled_slot_file(folder)),
                     WineProgram("labelled", bare, bare_folder, env),
                 ]
+                if EARLIER:
+                    earlier_folder = os.path.join(workdir, "earlier")
+                    earlier = copy_program(os.path.abspath(EARLIER), earlier_folder)
+                    programs.append(WineProgram("earlier", earlier, earlier_folder, env,
+                                                lambda: qt_measure.filled_slot_file(
+                                                    earlier_folder)))
                 for program in programs:
                     program.learn_picture(desktop, screen)
                 started = measure_start(desktop, screen, programs, ROUNDS)
@@ -161,6 +169,12 @@ def main():
                           1000, 1.1)
     qt_measure.paired_row("peak working set (VmHWM)", harumo_peaks, bare_peaks, "MiB", 1 / 1024,
                           1.1)
+    if EARLIER:
+        earlier_times, earlier_peaks = started["earlier"]
+        qt_measure.paired_row("start, against the earlier build", harumo_times, earlier_times,
+                              "ms", 1000)
+        qt_measure.paired_row("working set, against the earlier", harumo_peaks, earlier_peaks,
+                              "MiB", 1 / 1024)
     if large is not None:
         medians, text_bytes, file_bytes = large
         qt_measure.plain_row("large board: start", 1000 * medians["large start"],

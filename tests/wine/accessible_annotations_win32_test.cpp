@@ -45,6 +45,11 @@ TEST(AccessibleAnnotationsTest, NameReplacesTheCaptionForAScreenReaderOnly) {
     const HWND button = CreateWindowExW(0, L"BUTTON", L"C", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20,
                                         window, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(button, nullptr);
+    // Kept until a client asks, then handed over before it reads them; later ones go at once.
+    annotations.setName(button, L"Slot 1 lock: grey");
+    annotations.setName(button, L"Slot 1 lock: green");
+    annotations.onClientAsked();
+    EXPECT_EQ(accessibleName(button), L"Slot 1 lock: green");
     annotations.setName(button, L"Slot 1 lock: red");
     EXPECT_EQ(accessibleName(button), L"Slot 1 lock: red");
     wchar_t caption[8]{};

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "window/caret_rest.h"
+#include "window/win32/accessible_annotations.h"
 #include "window/win32/key_press.h"
 
 namespace harumo::win32 {
@@ -152,6 +153,9 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
         case WM_MOUSEMOVE:
         case WM_CAPTURECHANGED:
             return onButtonMouse(button, message, wParam, lParam, ownerOf(refData));
+        case WM_GETOBJECT:
+            tellAccessibleObjectAsked(button);
+            return DefSubclassProc(button, message, wParam, lParam);
         case WM_NCDESTROY:
             RemoveWindowSubclass(button, &buttonProcedure, BUTTON_SUBCLASS_ID);
             return DefSubclassProc(button, message, wParam, lParam);
@@ -213,6 +217,9 @@ LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
                 restCaret(edit);
                 return 0;
             }
+            return DefSubclassProc(edit, message, wParam, lParam);
+        case WM_GETOBJECT:
+            tellAccessibleObjectAsked(edit);
             return DefSubclassProc(edit, message, wParam, lParam);
         case WM_NCDESTROY:
             KillTimer(edit, CARET_REST_TIMER_ID);

@@ -120,13 +120,13 @@ Result Form1::start(int showCommand) {
         static_cast<void>(dropTarget_.registerFor(form1_, *this));
     }
     SendMessageW(form1_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-    if (Result built = buildControls(); !built) {
+    const UINT dpi = dpiOf(form1_);
+    sizeForm1(dpi);
+    if (Result built = buildControls(dpi); !built) {
         return built;
     }
     nameControls();
-    const UINT dpi = dpiOf(form1_);
     applyFont(dpi);
-    placeControls(dpi);
     saveFinishedTarget_ = form1_;
     // Before the load: a start made while the user is asked about an unreadable file must find
     // the program that asks, or it would wait and then call it one that does not answer.
@@ -157,36 +157,47 @@ Result Form1::createForm1() {
     return Result::success();
 }
 
-HWND Form1::createChild(HWND parent, const wchar_t* windowClass, std::wstring_view text,
-                        DWORD style, DWORD exStyle, int id) {
-    const std::wstring caption{text};
-    return CreateWindowExW(exStyle, windowClass, caption.c_str(), style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+// Each control is made where it stays: a move afterwards is a round trip to the window system
+// for every one of the eighty, which was most of what a start spent before its first picture.
+HWND Form1::createChild(HWND parent, const ChildControl& control, Place twips, UINT dpi) {
+    const std::wstring caption{control.text};
+    const Place at = scaled(twips, dpi);
+    return CreateWindowExW(control.exStyle, control.windowClass, caption.c_str(), control.style,
+                           at.left, at.top, at.width, at.height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control.id))),
+                           instance_, nullptr);
 }
 
-Result Form1::buildControls() {
-    command2_ = createChild(form1_, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0,
-                            controlId({ControlKind::Command2, 0}));
+Result Form1::buildControls(UINT dpi) {
+    command2_ = createChild(
+        form1_, {L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, {ControlKind::Command2, 0}},
+        COMMAND2_PLACE, dpi);
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         Row& row = rows_[static_cast<std::size_t>(n)];
-        row.frame1 = createChild(form1_, FRAME1_CLASS, L"Frame1",
-                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                                 controlId({ControlKind::Frame1, n}));
-        row.comC = createChild(row.frame1, L"BUTTON", L"C", BUTTON_STYLE, 0,
-                               controlId({ControlKind::ComC, n}));
-        row.command1 = createChild(row.frame1, L"BUTTON", L"", BUTTON_STYLE, 0,
-                                   controlId({ControlKind::Command1, n}));
-        row.comP = createChild(row.frame1, L"BUTTON", widen(PASTE_CAPTION), BUTTON_STYLE, 0,
-                               controlId({ControlKind::ComP, n}));
+        row.frame1 = createChild(form1_,
+                                 {FRAME1_CLASS, L"Frame1",
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                                  {ControlKind::Frame1, n}},
+                                 frame1Place(n), dpi);
+        row.comC = createChild(row.frame1, {L"BUTTON", L"C", BUTTON_STYLE, 0, {ControlKind::ComC, n}},
+                               COMC_PLACE, dpi);
+        row.command1 = createChild(
+            row.frame1, {L"BUTTON", L"", BUTTON_STYLE, 0, {ControlKind::Command1, n}},
+            COMMAND1_PLACE, dpi);
+        row.comP = createChild(
+            row.frame1, {L"BUTTON", widen(PASTE_CAPTION), BUTTON_STYLE, 0, {ControlKind::ComP, n}},
+            COMP_PLACE, dpi);
         if (row.frame1 == nullptr || row.comC == nullptr || row.command1 == nullptr ||
             row.comP == nullptr) {
             return shownSystemFailure(IDS_REASON_NO_CONTROLS);
         }
     }
-    text2_ = createChild(form1_, L"EDIT", L"",
-                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-                             ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
-                         WS_EX_CLIENTEDGE, controlId({ControlKind::Text2, 0}));
+    text2_ = createChild(form1_,
+                         {L"EDIT", L"",
+                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
+                              ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
+                          WS_EX_CLIENTEDGE, {ControlKind::Text2, 0}},
+                         TEXT2_PLACE, dpi);
     if (command2_ == nullptr || text2_ == nullptr) {
         return shownSystemFailure(IDS_REASON_NO_CONTROLS);
     }
@@ -253,15 +264,19 @@ void Form1::forgetNames() {
     }
 }
 
-void Form1::placeControls(UINT dpi) {
+void Form1::sizeForm1(UINT dpi) {
     const Place client = scaled(CLIENT_AREA, dpi);
     const SIZE outer =
         outerSize(SIZE{client.width, client.height}, FORM1_STYLE, FORM1_EX_STYLE, dpi);
     SetWindowPos(form1_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::placeControls(UINT dpi) {
+    sizeForm1(dpi);
     // Each move of a child is a round trip to the window system, and a redraw of what it
     // uncovers: moved together and drawn once, the eighty controls cost one pass instead of
-    // eighty, which is most of what a start spends before its first picture.
+    // eighty.
     SiblingMoves form{2 + SLOT_COUNT, dpi};
     form.place(command2_, COMMAND2_PLACE);
     form.place(text2_, TEXT2_PLACE);
@@ -437,6 +452,12 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam != FALSE) {
                 onCloseRequest(CloseOrigin::SessionEnd, CloseTiming::Now);
             }
+            return 0;
+        case WM_GETOBJECT:
+            annotations_.onClientAsked();
+            break;  // the system answers with the window's standard object
+        case ACCESSIBLE_OBJECT_ASKED:
+            annotations_.onClientAsked();
             return 0;
         case WM_CONTEXTMENU:
             onContextMenu(reinterpret_cast<HWND>(wParam), lParam);

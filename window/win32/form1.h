@@ -18,11 +18,13 @@
 #include "window/desktop_key.h"
 #include "window/key_commands.h"
 #include "window/keyboard_walk.h"
+#include "window/layout.h"
 #include "window/main_window.h"
 #include "window/outside_change_ui.h"
 #include "window/row_roles.h"
 #include "window/slot_preview.h"
 #include "window/win32/accessible_annotations.h"
+#include "window/win32/control_ids.h"
 #include "window/win32/control_keys.h"
 #include "window/win32/desktop_hotkey.h"
 #include "window/win32/folder_watch.h"
@@ -140,9 +142,17 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     Result createForm1();
-    Result buildControls();
-    HWND createChild(HWND parent, const wchar_t* windowClass, std::wstring_view text, DWORD style,
-                     DWORD exStyle, int id);
+    // What a child control is made as; where it goes is given apart.
+    struct ChildControl {
+        const wchar_t* windowClass;
+        std::wstring_view text;
+        DWORD style;
+        DWORD exStyle;
+        ControlRef id;
+    };
+    Result buildControls(UINT dpi);
+    HWND createChild(HWND parent, const ChildControl& control, Place twips, UINT dpi);
+    void sizeForm1(UINT dpi);
     void createTooltips();
     void addTooltip(HWND button);
     void nameControls();

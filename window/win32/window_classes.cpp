@@ -1,5 +1,6 @@
 #include "window/win32/window_classes.h"
 
+#include "window/win32/accessible_annotations.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_failure.h"
 
@@ -14,6 +15,9 @@ LRESULT CALLBACK frame1Procedure(HWND frame, UINT message, WPARAM wParam, LPARAM
         case WM_COMMAND:
         case WM_DRAWITEM:
             return SendMessageW(GetParent(frame), message, wParam, lParam);
+        case WM_GETOBJECT:
+            tellAccessibleObjectAsked(frame);
+            return DefWindowProcW(frame, message, wParam, lParam);
         default:
             return DefWindowProcW(frame, message, wParam, lParam);
     }
