@@ -6,14 +6,13 @@
 
 #include "window/caret_rest.h"
 #include "window/win32/accessible_annotations.h"
+#include "window/win32/control_hook.h"
 #include "window/win32/key_press.h"
 
 namespace harumo::win32 {
 
 namespace {
 
-constexpr UINT_PTR BUTTON_SUBCLASS_ID = 0x4B42;   // "KB"
-constexpr UINT_PTR EDIT_SUBCLASS_ID = 0x4B45;     // "KE"
 constexpr UINT_PTR CARET_REST_TIMER_ID = 0x4352;  // "CR"
 
 ControlKeysOwner& ownerOf(DWORD_PTR refData) {
@@ -67,7 +66,7 @@ LRESULT onButtonMouse(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
             if (pressedButton == button) {
                 SendMessageW(button, BM_SETSTATE, pointerInside(button, lParam) ? TRUE : FALSE, 0);
             }
-            return DefSubclassProc(button, message, wParam, lParam);
+            return callUnhooked(button, message, wParam, lParam);
         case WM_LBUTTONUP:
             if (pressedButton != button) {
                 return 0;
@@ -84,7 +83,7 @@ LRESULT onButtonMouse(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
             }
             return 0;
         default:
-            return DefSubclassProc(button, message, wParam, lParam);
+            return callUnhooked(button, message, wParam, lParam);
     }
 }
 
@@ -98,7 +97,7 @@ LRESULT onKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PT
     ControlKeysOwner& owner = ownerOf(refData);
     const std::optional<FocusTarget> at = owner.focusTargetOf(control);
     if (!at) {
-        return DefSubclassProc(control, message, wParam, lParam);
+        return callUnhooked(control, message, wParam, lParam);
     }
     const KeyPress press =
         message == WM_CHAR ? charPressOf(wParam, lParam) : keyPressOf(wParam, lParam);
@@ -111,7 +110,7 @@ LRESULT onKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PT
         return 0;
     }
     if (command.action == KeyAction::Pass) {
-        return DefSubclassProc(control, message, wParam, lParam);
+        return callUnhooked(control, message, wParam, lParam);
     }
     if (command.action == KeyAction::Press && IsWindowEnabled(control) != 0) {
         notifyClicked(control);
@@ -128,8 +127,26 @@ LRESULT onChar(HWND control, WPARAM wParam, LPARAM lParam, DWORD_PTR refData) {
     return onKey(control, WM_CHAR, wParam, lParam, refData);
 }
 
-LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                 DWORD_PTR refData) {
+bool isMouseButtonOrMove(UINT message) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    const DWORD_PTR refData = hookDataOf(button);
+    if (isMouseButtonOrMove(message)) {
+        ownerOf(refData).onButtonMouseMessage(button, message, wParam, lParam);
+    }
     switch (message) {
         case WM_KEYDOWN:
             return onKey(button, WM_KEYDOWN, wParam, lParam, refData);
@@ -138,7 +155,7 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
             if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) != 0) {
                 return onKey(button, WM_KEYDOWN, wParam, lParam, refData);
             }
-            return DefSubclassProc(button, message, wParam, lParam);
+            return callUnhooked(button, message, wParam, lParam);
         case WM_CHAR:
             // Characters are for the type-ahead; a tab or a line break means nothing to a button.
             onChar(button, wParam, lParam, refData);
@@ -155,12 +172,11 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
             return onButtonMouse(button, message, wParam, lParam, ownerOf(refData));
         case WM_GETOBJECT:
             tellAccessibleObjectAsked(button);
-            return DefSubclassProc(button, message, wParam, lParam);
+            return callUnhooked(button, message, wParam, lParam);
         case WM_NCDESTROY:
-            RemoveWindowSubclass(button, &buttonProcedure, BUTTON_SUBCLASS_ID);
-            return DefSubclassProc(button, message, wParam, lParam);
+            return endHook(button, wParam, lParam);
         default:
-            return DefSubclassProc(button, message, wParam, lParam);
+            return callUnhooked(button, message, wParam, lParam);
     }
 }
 
@@ -188,8 +204,8 @@ bool isInput(UINT message) {
            (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE);
 }
 
-LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR refData) {
+LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    const DWORD_PTR refData = hookDataOf(edit);
     if (isInput(message)) {
         wakeCaret(edit);
     }
@@ -203,7 +219,7 @@ LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
             }
             return onChar(edit, wParam, lParam, refData);
         case WM_SETFOCUS: {
-            const LRESULT result = DefSubclassProc(edit, message, wParam, lParam);
+            const LRESULT result = callUnhooked(edit, message, wParam, lParam);
             caretResting = false;  // the box made a new caret, shown
             wakeCaret(edit);
             return result;
@@ -211,34 +227,32 @@ LRESULT CALLBACK editProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         case WM_KILLFOCUS:
             KillTimer(edit, CARET_REST_TIMER_ID);
             caretResting = false;  // the box destroys its caret
-            return DefSubclassProc(edit, message, wParam, lParam);
+            return callUnhooked(edit, message, wParam, lParam);
         case WM_TIMER:
             if (wParam == CARET_REST_TIMER_ID) {
                 restCaret(edit);
                 return 0;
             }
-            return DefSubclassProc(edit, message, wParam, lParam);
+            return callUnhooked(edit, message, wParam, lParam);
         case WM_GETOBJECT:
             tellAccessibleObjectAsked(edit);
-            return DefSubclassProc(edit, message, wParam, lParam);
+            return callUnhooked(edit, message, wParam, lParam);
         case WM_NCDESTROY:
             KillTimer(edit, CARET_REST_TIMER_ID);
-            RemoveWindowSubclass(edit, &editProcedure, EDIT_SUBCLASS_ID);
-            return DefSubclassProc(edit, message, wParam, lParam);
+            return endHook(edit, wParam, lParam);
         default:
-            return DefSubclassProc(edit, message, wParam, lParam);
+            return callUnhooked(edit, message, wParam, lParam);
     }
 }
 
 }  // namespace
 
 void watchButton(HWND button, ControlKeysOwner& owner) {
-    SetWindowSubclass(button, &buttonProcedure, BUTTON_SUBCLASS_ID,
-                      reinterpret_cast<DWORD_PTR>(&owner));
+    hookControl(button, &buttonProcedure, reinterpret_cast<DWORD_PTR>(&owner));
 }
 
 void watchScratchBox(HWND edit, ControlKeysOwner& owner) {
-    SetWindowSubclass(edit, &editProcedure, EDIT_SUBCLASS_ID, reinterpret_cast<DWORD_PTR>(&owner));
+    hookControl(edit, &editProcedure, reinterpret_cast<DWORD_PTR>(&owner));
 }
 
 }  // namespace harumo::win32

@@ -19,6 +19,9 @@ public:
 
     // A press on a button moved past the system's drag distance: no click comes of it.
     virtual void onDragOut(HWND button) = 0;
+    // Each mouse move and button press or release on a button, before the button sees it: what
+    // the button's tooltip goes by.
+    virtual void onButtonMouseMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
 protected:
     ~ControlKeysOwner() = default;

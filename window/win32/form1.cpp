@@ -30,6 +30,8 @@ constexpr DWORD FORM1_EX_STYLE = WS_EX_TOOLWINDOW;
 constexpr DWORD BUTTON_STYLE = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_OWNERDRAW;
 // Handled once the minimise that WM_SIZE reports is through.
 constexpr UINT MINIMIZED_MESSAGE = WM_APP + 0x11;
+// Handled once the first picture is on the screen.
+constexpr UINT AFTER_FIRST_PICTURE = WM_APP + 0x13;
 
 HICON programIcon(HINSTANCE instance) {
     const HICON icon = LoadIconW(instance, MAKEINTRESOURCEW(HARUMO_ICON_ID));
@@ -114,11 +116,6 @@ Result Form1::start(int showCommand) {
     if (Result created = createForm1(); !created) {
         return created;
     }
-    // Drag and drop needs OLE on this thread; the window works without it, drops aside.
-    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
-    if (oleStarted_) {
-        static_cast<void>(dropTarget_.registerFor(form1_, *this));
-    }
     SendMessageW(form1_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     const UINT dpi = dpiOf(form1_);
     sizeForm1(dpi);
@@ -137,14 +134,24 @@ Result Form1::start(int showCommand) {
     if (window_.closed()) {
         return Result::success();  // ended while asked about an unreadable file
     }
-    // After the window has gone topmost: Wine drops the window manager's "above" state of a
-    // window that owns a tooltip before it goes topmost.
-    createTooltips();
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
     // Once shown: a note about the key stands beside the window.
     desktopKey_.start(keySettingsOf(window_.keysSection()));
+    PostMessageW(form1_, AFTER_FIRST_PICTURE, 0, 0);
     return Result::success();
+}
+
+// What the first picture need not wait for: nothing can be dropped on the window nor pointed at
+// before it is on the screen. After the window has gone topmost, too: Wine drops the window
+// manager's "above" state of a window that owns a tooltip before it goes topmost.
+void Form1::afterFirstPicture() {
+    createTooltips();
+    // Drag and drop needs OLE on this thread; the window works without it, drops aside.
+    oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
+    if (oleStarted_) {
+        static_cast<void>(dropTarget_.registerFor(form1_, *this));
+    }
 }
 
 Result Form1::createForm1() {
@@ -235,10 +242,22 @@ void Form1::createTooltips() {
     }
 }
 
+void Form1::onButtonMouseMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (tooltip_ == nullptr) {
+        return;
+    }
+    MSG relayed{button, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    const DWORD at = GetMessagePos();
+    relayed.pt = POINT{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
 void Form1::addTooltip(HWND button) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // The buttons hand their mouse messages over themselves (onButtonMouseMessage): the
+    // control's own subclassing would cost every message to a button a look-up of its record.
+    tool.uFlags = TTF_IDISHWND;
     tool.hwnd = form1_;  // where TTN_GETDISPINFO goes
     tool.uId = reinterpret_cast<UINT_PTR>(button);
     tool.lpszText = LPSTR_TEXTCALLBACKW;
@@ -396,6 +415,9 @@ LRESULT Form1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 PostMessageW(form1_, MINIMIZED_MESSAGE, 0, 0);
             }
             break;
+        case AFTER_FIRST_PICTURE:
+            afterFirstPicture();
+            return 0;
         case MINIMIZED_MESSAGE:
             if (IsIconic(form1_) != 0) {
                 window_.onMinimize();

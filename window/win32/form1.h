@@ -133,6 +133,10 @@ private:
         HWND command1 = nullptr;
         HWND comP = nullptr;
         Colorref color = COLOR_NORMAL;
+        // What the buttons show now; they are made with these.
+        std::wstring flag = L"C";
+        std::wstring label;
+        bool pasteEnabled = true;
         // The tooltips of the copy button and of P, line breaks as CR LF.
         std::wstring copyTip;
         std::wstring pasteTip;
@@ -153,8 +157,11 @@ private:
     Result buildControls(UINT dpi);
     HWND createChild(HWND parent, const ChildControl& control, Place twips, UINT dpi);
     void sizeForm1(UINT dpi);
+    void afterFirstPicture();
     void createTooltips();
     void addTooltip(HWND button);
+    static void showCaption(HWND button, std::wstring& shown, std::wstring caption);
+    void onButtonMouseMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam) override;
     void nameControls();
     void forgetNames();
     void placeControls(UINT dpi);

@@ -67,12 +67,27 @@ void Form1::showRow(SlotIndex n, const RowLook& look) {
     if (tooltip_ != nullptr) {
         SendMessageW(tooltip_, TTM_UPDATE, 0, 0);  // a tooltip on the screen follows its slot
     }
-    SetWindowTextW(row.comC, widen(look.flag).c_str());
-    SetWindowTextW(row.command1, widen(look.label).c_str());
+    // Each change of a control is a round trip to the window system, and at start most rows show
+    // what they were made with: only what differs is sent.
+    showCaption(row.comC, row.flag, widen(look.flag));
+    showCaption(row.command1, row.label, widen(look.label));
     keepFocusReachable();
-    EnableWindow(row.comP, look.pasteEnabled ? TRUE : FALSE);
-    for (const HWND button : {row.comC, row.command1, row.comP}) {
-        InvalidateRect(button, nullptr, FALSE);
+    if (look.pasteEnabled != row.pasteEnabled) {
+        row.pasteEnabled = look.pasteEnabled;
+        EnableWindow(row.comP, look.pasteEnabled ? TRUE : FALSE);
+    }
+    // Hidden, the window draws everything afresh when it is shown.
+    if (IsWindowVisible(form1_) != FALSE) {
+        for (const HWND button : {row.comC, row.command1, row.comP}) {
+            InvalidateRect(button, nullptr, FALSE);
+        }
+    }
+}
+
+void Form1::showCaption(HWND button, std::wstring& shown, std::wstring caption) {
+    if (caption != shown) {
+        shown = std::move(caption);
+        SetWindowTextW(button, shown.c_str());
     }
 }
 
