@@ -4,7 +4,9 @@
   bare Win32 tool window of the same styles and client size that draws one Latin and one
   Japanese label (bare_window_win32.exe). Rounds are paired and interleaved, and each row prints
   the median of the per-round ratios with the spread of the middle half;
-- peak working set of the same runs: VmHWM of the Wine process, read while the program runs;
+- peak working set of the same runs: VmHWM of the Wine process, read as the finished picture
+  shows and again half a second later, once what a program leaves for after its first picture
+  is done too;
 - a large board (20 slots of 10 MB of real text): the start against an empty start plus a plain
   read of the file, and the close's save against an empty close plus a plain write, flush and
   rename of the same bytes.
@@ -40,6 +42,7 @@ START_ONLY = os.environ.get("HARUMO_BENCH_START_ONLY") == "1"
 EARLIER = os.environ.get("HARUMO_BENCH_EARLIER")
 LARGE_RUNS = 3
 SETTLE_SECONDS = 3.0
+SETTLED_SECONDS = 0.5
 
 
 class WineScreen(qt_measure.Screen):
@@ -88,14 +91,19 @@ def close(desktop, process, timeout=300):
 
 
 def measure_start(desktop, screen, programs, rounds):
-    results = {program.name: ([], []) for program in programs}
+    """Per program: the times until the finished picture, the peak working set then, and the
+    peak once the work that a program leaves for after its first picture is done too."""
+    results = {program.name: ([], [], []) for program in programs}
     for round_number in range(rounds):
         shift = round_number % len(programs)
         for program in programs[shift:] + programs[:shift]:
             process, _, seconds, peak = program.timed_start(desktop, screen)
+            time.sleep(SETTLED_SECONDS)
+            settled = qt_measure.status_kib(process.pid, "VmHWM")
             close(desktop, process)
             results[program.name][0].append(seconds)
             results[program.name][1].append(peak)
+            results[program.name][2].append(settled)
     return results
 
 
@@ -162,19 +170,23 @@ def main():
                 subprocess.run(["wineserver", "-k"], env={**os.environ, "WINEPREFIX": prefix})
                 keeper.wait(timeout=30)
 
-    harumo_times, harumo_peaks = started["harumo"]
-    bare_times, bare_peaks = started["labelled"]
+    harumo_times, harumo_peaks, harumo_settled = started["harumo"]
+    bare_times, bare_peaks, bare_settled = started["labelled"]
     print(f"{'':<34}{'harumo':>14}{'baseline':>14}{'ratio':>8}  (middle half)")
     qt_measure.paired_row("start until the finished picture", harumo_times, bare_times, "ms",
                           1000, 1.1)
     qt_measure.paired_row("peak working set (VmHWM)", harumo_peaks, bare_peaks, "MiB", 1 / 1024,
                           1.1)
+    qt_measure.paired_row(f"  the same {SETTLED_SECONDS} s later", harumo_settled, bare_settled,
+                          "MiB", 1 / 1024, 1.1)
     if EARLIER:
-        earlier_times, earlier_peaks = started["earlier"]
+        earlier_times, earlier_peaks, earlier_settled = started["earlier"]
         qt_measure.paired_row("start, against the earlier build", harumo_times, earlier_times,
                               "ms", 1000)
         qt_measure.paired_row("working set, against the earlier", harumo_peaks, earlier_peaks,
                               "MiB", 1 / 1024)
+        qt_measure.paired_row(f"  the same {SETTLED_SECONDS} s later", harumo_settled,
+                              earlier_settled, "MiB", 1 / 1024)
     if large is not None:
         medians, text_bytes, file_bytes = large
         qt_measure.plain_row("large board: start", 1000 * medians["large start"],

@@ -76,8 +76,8 @@ void AccessibleAnnotations::forget(HWND control) {
         return;
     }
     if (!clientAsked_) {
-        for (const Property property : {Property::Name, Property::Description,
-                                        Property::GroupRole}) {
+        for (const Property property :
+             {Property::Name, Property::Description, Property::GroupRole}) {
             kept_.erase({control, property});
         }
         return;

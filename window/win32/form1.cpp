@@ -177,20 +177,24 @@ HWND Form1::createChild(HWND parent, const ChildControl& control, Place twips, U
 
 Result Form1::buildControls(UINT dpi) {
     command2_ = createChild(
-        form1_, {L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, {ControlKind::Command2, 0}},
+        form1_,
+        {L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, {ControlKind::Command2, 0}},
         COMMAND2_PLACE, dpi);
     for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
         Row& row = rows_[static_cast<std::size_t>(n)];
         row.frame1 = createChild(form1_,
-                                 {FRAME1_CLASS, L"Frame1",
-                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                                 {FRAME1_CLASS,
+                                  L"Frame1",
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                  0,
                                   {ControlKind::Frame1, n}},
                                  frame1Place(n), dpi);
-        row.comC = createChild(row.frame1, {L"BUTTON", L"C", BUTTON_STYLE, 0, {ControlKind::ComC, n}},
-                               COMC_PLACE, dpi);
-        row.command1 = createChild(
-            row.frame1, {L"BUTTON", L"", BUTTON_STYLE, 0, {ControlKind::Command1, n}},
-            COMMAND1_PLACE, dpi);
+        row.comC =
+            createChild(row.frame1, {L"BUTTON", L"C", BUTTON_STYLE, 0, {ControlKind::ComC, n}},
+                        COMC_PLACE, dpi);
+        row.command1 =
+            createChild(row.frame1, {L"BUTTON", L"", BUTTON_STYLE, 0, {ControlKind::Command1, n}},
+                        COMMAND1_PLACE, dpi);
         row.comP = createChild(
             row.frame1, {L"BUTTON", widen(PASTE_CAPTION), BUTTON_STYLE, 0, {ControlKind::ComP, n}},
             COMP_PLACE, dpi);
@@ -200,10 +204,12 @@ Result Form1::buildControls(UINT dpi) {
         }
     }
     text2_ = createChild(form1_,
-                         {L"EDIT", L"",
+                         {L"EDIT",
+                          L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
                               ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
-                          WS_EX_CLIENTEDGE, {ControlKind::Text2, 0}},
+                          WS_EX_CLIENTEDGE,
+                          {ControlKind::Text2, 0}},
                          TEXT2_PLACE, dpi);
     if (command2_ == nullptr || text2_ == nullptr) {
         return shownSystemFailure(IDS_REASON_NO_CONTROLS);
