@@ -13,6 +13,10 @@ namespace harumo {
 BoardSaved saveBoardAndHistory(SlotFile& file, const SlotBoard& board,
                                const std::optional<WindowPosition>& position,
                                HistoryFile& historyFile, const BoardHistory& history) {
+    // Most saves the user waits for, the close's, find the history written already.
+    if (historyFile.holds(history)) {
+        return BoardSaved{file.saveSlots(board, position), Result::success()};
+    }
     Result historySaved = Result::success();
     std::thread historySave{[&] {
         // Nothing may leave a thread by an exception: it would end the program unsaved.

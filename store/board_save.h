@@ -19,7 +19,8 @@ struct BoardSaved {
 };
 
 // One save of the board and of its history, each to its own file, side by side: each waits for
-// its disk, and two waits at once cost about one.
+// its disk, and two waits at once cost less than two one after the other. A history that its file
+// holds already is not written again.
 BoardSaved saveBoardAndHistory(SlotFile& file, const SlotBoard& board,
                                const std::optional<WindowPosition>& position,
                                HistoryFile& historyFile, const BoardHistory& history);

@@ -357,10 +357,20 @@ void HistoryFile::takeIn(const HistoryFileRead& read) {
     refusal_.clear();
 }
 
+bool HistoryFile::holds(const BoardHistory& history) const {
+    return refusal_.empty() && written_ && *written_ == history &&
+           stillTheSame(path_, writtenFile_);
+}
+
 Result HistoryFile::save(const BoardHistory& history) {
     if (!refusal_.empty()) {
         return Result::failure(refusal_);
     }
+    if (holds(history)) {
+        changedOutside_ = false;
+        return Result::success();
+    }
+    written_.reset();
     if (missingFolder_ == MissingFolder::Create) {
         if (Result folder = ensureFolderOf(path_); !folder.ok()) {
             return folder;
@@ -390,7 +400,8 @@ Result HistoryFile::save(const BoardHistory& history) {
             return Result::success();
         });
     if (saved.ok()) {
-        static_cast<void>(seen_.replaced());
+        writtenFile_ = seen_.replaced();
+        written_ = history;
     }
     return saved;
 }

@@ -51,8 +51,12 @@ public:
     // is reported, and saves refuse to overwrite it until a read of it succeeds.
     Result load(BoardHistory& history);
     // Fails without touching the file when it could not be read, or when another program changed
-    // it since it was last read or written (changedOutside() then says so).
+    // it since it was last read or written (changedOutside() then says so). A history the last
+    // save wrote, to a file that has not changed since, is not written again: a save after the
+    // window moved, or the close after the save of the last change.
     Result save(const BoardHistory& history);
+    // Whether the file holds this history as the last save wrote it, so that save writes nothing.
+    bool holds(const BoardHistory& history) const;
 
     // The file as it is now, by every rule of load; changes nothing here, so it may run on another
     // thread while no save runs.
@@ -79,6 +83,8 @@ private:
     std::string refusal_;
     SeenFile seen_;
     bool changedOutside_ = false;
+    std::optional<BoardHistory> written_;      // shares its texts with the history it copies
+    std::optional<FileIdentity> writtenFile_;  // the file that save made
 };
 
 }  // namespace harumo

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "store/file_identity.h"
 #include "tests/support/temp_folder.h"
 
 namespace harumo {
@@ -110,6 +111,47 @@ TEST(HistoryFile, WhatItCannotReadItLeavesOut) {
     EXPECT_EQ(history.undoSteps().front().slot, 2);
     EXPECT_EQ(history.nextUndo()->kind, ChangeKind::Lock);
     EXPECT_EQ(history.nextUndo()->changes.front().after.lock, LockState::LockedRed);
+}
+
+// A save writes the history again only when the file may not hold it: the history changed, or
+// the file did, whoever changed it.
+TEST(HistoryFile, AHistoryItsFileHoldsIsNotWrittenAgainUntilEitherChanges) {
+    struct Case {
+        const char* between;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing", false},
+        {"a paste", true},
+        {"the file removed", true},
+        {"the file written by another program", true},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::filesystem::path path = folder / "h.ini";
+        SlotBoard board;
+        BoardHistory history;
+        paste(board, history, 0, "first");
+        paste(board, history, 0, "second");
+        HistoryFile file{path};
+        ASSERT_TRUE(file.save(history).ok());
+        const std::string between = c.between;
+        if (between == "a paste") {
+            paste(board, history, 1, "third");
+        } else if (between == "the file removed") {
+            std::filesystem::remove(path);
+        } else if (between == "the file written by another program") {
+            testing::writeBytes(path, "[EARLIER]\n");
+        }
+        const std::optional<FileIdentity> before = fileIdentityOf(path);
+        EXPECT_EQ(file.holds(history), !c.written) << c.between;
+        ASSERT_TRUE(file.save(history).ok()) << c.between;
+        EXPECT_EQ(fileIdentityOf(path) != before, c.written) << c.between;
+        BoardHistory loaded;
+        ASSERT_TRUE(HistoryFile{path}.load(loaded).ok());
+        EXPECT_EQ(loaded, history) << c.between;
+        EXPECT_TRUE(file.holds(history)) << c.between;
+    }
 }
 
 TEST(HistoryFile, OneThatCannotBeReadIsReportedAndNeverReplaced) {
