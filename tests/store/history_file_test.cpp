@@ -114,7 +114,7 @@ TEST(HistoryFile, WhatItCannotReadItLeavesOut) {
 }
 
 // A save writes the history again only when the file may not hold it: the history changed, or
-// the file did, whoever changed it.
+// the file did, whoever changed it. Another program's version is still never replaced unseen.
 TEST(HistoryFile, AHistoryItsFileHoldsIsNotWrittenAgainUntilEitherChanges) {
     struct Case {
         const char* between;
@@ -145,6 +145,12 @@ TEST(HistoryFile, AHistoryItsFileHoldsIsNotWrittenAgainUntilEitherChanges) {
         }
         const std::optional<FileIdentity> before = fileIdentityOf(path);
         EXPECT_EQ(file.holds(history), !c.written) << c.between;
+        if (between == "the file written by another program") {
+            EXPECT_FALSE(file.save(history).ok());
+            EXPECT_TRUE(file.changedOutside());
+            EXPECT_EQ(fileIdentityOf(path), before);
+            file.takeIn(file.readOutside());  // merged: it holds nothing of ours to keep
+        }
         ASSERT_TRUE(file.save(history).ok()) << c.between;
         EXPECT_EQ(fileIdentityOf(path) != before, c.written) << c.between;
         BoardHistory loaded;
