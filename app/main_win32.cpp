@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "store/slot_file.h"
 #include "store/slot_file_location.h"
@@ -55,7 +56,10 @@ int run(HINSTANCE instance, int showCommand) {
             single.tellNoAnswer();
             return 1;
     }
-    harumo::win32::Form1 form1{instance, harumo::SlotFile{slotFile}};
+    // The slot file is read while the window is made; the window's load takes what was read.
+    harumo::SlotFile file{slotFile};
+    file.readAhead();
+    harumo::win32::Form1 form1{instance, std::move(file)};
     form1.answerLaterStarts(single.laterStarts());
     form1.tellClosingTo(single);
     if (const harumo::Result started = form1.start(showCommand); !started) {

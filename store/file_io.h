@@ -34,6 +34,9 @@ public:
     virtual ~FilePieces() = default;
     virtual std::span<char> room() = 0;  // never empty
     virtual void filled(std::size_t bytes) = 0;
+    virtual void expect(std::uint64_t /*fileBytes*/) {}  // before the first piece
+    // False once the pieces will go to waste: the read may stop there.
+    virtual bool wantsMore() const { return true; }
 };
 
 // Reads the file at path into pieces, in order, for a file too big to hold twice beside what is

@@ -238,7 +238,8 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
     FileRead read = openForReading(path, fd, info);
     if (read.outcome != FileRead::Outcome::Read)
         return read;
-    for (;;) {
+    pieces.expect(static_cast<std::uint64_t>(info.st_size));
+    while (pieces.wantsMore()) {
         const std::span<char> room = pieces.room();
         const ssize_t got = ::read(fd.get(), room.data(), room.size());
         if (got < 0 && errno == EINTR)
@@ -254,6 +255,7 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
             return read;
         pieces.filled(static_cast<std::size_t>(got));
     }
+    return read;
 }
 
 std::filesystem::path saveTarget(const std::filesystem::path& path) {

@@ -233,7 +233,9 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
     FileRead read = openForReading(path, file);
     if (read.outcome != FileRead::Outcome::Read)
         return read;
-    for (;;) {
+    if (LARGE_INTEGER size{}; GetFileSizeEx(file.get(), &size))
+        pieces.expect(static_cast<std::uint64_t>(size.QuadPart));
+    while (pieces.wantsMore()) {
         const std::span<char> room = pieces.room();
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 30));
         DWORD got = 0;
@@ -248,6 +250,7 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
             return read;
         pieces.filled(got);
     }
+    return read;
 }
 
 std::filesystem::path saveTarget(const std::filesystem::path& path) {

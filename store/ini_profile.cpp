@@ -107,9 +107,10 @@ std::vector<std::vector<bool>> noneMet(std::span<const IniSection> sections) {
 
 }  // namespace
 
-IniReader::IniReader(std::span<const IniSection> sections, OnValue onValue)
+IniReader::IniReader(std::span<const IniSection> sections, OnValue onValue, OnStream onStream)
     : sections_{sections},
       onValue_{std::move(onValue)},
+      onStream_{std::move(onStream)},
       seen_(sections.size(), false),
       found_{noneMet(sections)} {
 }
@@ -129,6 +130,26 @@ void IniReader::line(std::string_view content, std::string_view /*lineBreak*/) {
         found_[s][*k] = true;
         onValue_(s, *k, IniValue{unquoted(content.substr(parsed.valueBegin)), parsed.valueBegin});
     }
+}
+
+// The start of a key's line says all that the whole line would: its first "=" is in it.
+StreamedLine IniReader::streamed(std::string_view start, std::size_t atMostBytes) {
+    if (!onStream_ || !current_)
+        return {};
+    const ParsedLine parsed = parseLine(start);
+    if (parsed.kind != LineKind::Key || parsed.valueBegin >= start.size() ||
+        start[parsed.valueBegin] == '"' || start[parsed.valueBegin] == '\'')
+        return {};
+    const std::size_t s = *current_;
+    const auto k = keyNamed(sections_[s], found_[s], parsed.name);
+    if (!k)
+        return {};
+    const std::size_t valueAtMost = atMostBytes > parsed.valueBegin ? atMostBytes - parsed.valueBegin : 0;
+    LineStream* stream = onStream_(s, *k, valueAtMost);
+    if (!stream)
+        return {};
+    found_[s][*k] = true;
+    return {stream, parsed.valueBegin};
 }
 
 IniWriter::IniWriter(std::span<const IniSection> sections, PutValue putValue, Emit emit)

@@ -35,17 +35,23 @@ struct IniValue {
     std::size_t begin = 0;  // where in its line the value (quotes included) starts
 };
 
-// Hands on the value of each key of sections that the lines hold.
+// Hands on the value of each key of sections that the lines hold. The value of a long line may
+// be taken as its bytes arrive instead, by a stream that onStream gives for it (or none): one
+// that is not quoted, as a quote at its start could only be told from one at its end at the end.
 class IniReader : public LineSink {
 public:
     using OnValue =
         std::function<void(std::size_t section, std::size_t key, const IniValue& value)>;
-    IniReader(std::span<const IniSection> sections, OnValue onValue);
+    using OnStream =
+        std::function<LineStream*(std::size_t section, std::size_t key, std::size_t atMostBytes)>;
+    IniReader(std::span<const IniSection> sections, OnValue onValue, OnStream onStream = {});
     void line(std::string_view content, std::string_view lineBreak) override;
+    StreamedLine streamed(std::string_view start, std::size_t atMostBytes) override;
 
 private:
     std::span<const IniSection> sections_;
     OnValue onValue_;
+    OnStream onStream_;
     std::vector<bool> seen_;
     std::vector<std::vector<bool>> found_;
     std::optional<std::size_t> current_;

@@ -34,6 +34,14 @@ public:
         reader_->line(content, lineBreak);
         kept_->append(content.substr(0, cut_)).append(lineBreak);
     }
+    // A streamed value is the reader's: what came before it is kept.
+    StreamedLine streamed(std::string_view start, std::size_t atMostBytes) override {
+        return reader_->streamed(start, atMostBytes);
+    }
+    void streamedLine(std::string_view head, std::string_view lineBreak) override {
+        reader_->streamedLine(head, lineBreak);
+        kept_->append(head).append(lineBreak);
+    }
 
 private:
     LineSink* reader_;

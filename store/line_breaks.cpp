@@ -13,6 +13,8 @@
 
 #include "store/byte_scan.h"
 #include "store/line_breaks.h"
+#include "store/stored_text_decoder.h"
+#include "store/stored_text_scan.h"
 #include "store/utf8.h"
 
 namespace harumo {
@@ -24,55 +26,11 @@ void appendEncodedLineBreaks(std::string& stored, std::string_view text) {
 
 namespace {
 
-// What the marker at the start of rest stands for, with the marker's length; a lone "@" stands
-// for itself. Byte by byte: a slot of short lines has a marker every few dozen bytes.
-std::pair<std::string_view, std::size_t> markedText(std::string_view rest) {
-    const auto at = [&](std::size_t i, char c) { return i < rest.size() && rest[i] == c; };
-    if (!at(1, '['))
-        return {"@", 1};
-    if (at(2, 'C') && at(3, 'R')) {
-        if (at(4, ']'))
-            return {"\r", MARK_CR.size()};
-        if (at(4, 'L') && at(5, 'F') && at(6, ']'))
-            return {"\r\n", MARK_CRLF.size()};
-    } else if (at(2, 'L') && at(3, 'F') && at(4, ']')) {
-        return {"\n", MARK_LF.size()};
-    } else if (at(2, '@') && at(3, ']')) {
-        return {"@", MARK_AT.size()};
-    }
-    return {"@", 1};
-}
-
-constexpr std::uint64_t ONES = 0x0101010101010101ull;
-constexpr std::uint64_t HIGHS = 0x8080808080808080ull;
-
-// The high bit of each byte of word that is zero, '@', or not ASCII; exact below the first one.
-std::uint64_t specialBytes(std::uint64_t word) {
-    const auto zeroIn = [](std::uint64_t x) { return (x - ONES) & ~x & HIGHS; };
-    return zeroIn(word) | zeroIn(word ^ (ONES * '@')) | (word & HIGHS);
-}
-
-// Whether the four bytes at in start with a valid three-byte sequence led by none of the two
-// bytes whose second byte has a narrower range: the common case of Japanese text, seen in one
-// load and a mask.
-bool threeBytesAt(const char* in) {
-    std::uint32_t word;
-    std::memcpy(&word, in, 4);
-    const auto lead = static_cast<unsigned char>(word);
-    return (word & 0xC0C0F0u) == 0x8080E0u && lead != 0xE0 && lead != 0xED;
-}
-
-// The same for two such characters one after the other, in one load.
-bool twoThreeByteCharactersAt(const char* in) {
-    std::uint64_t word;
-    std::memcpy(&word, in, 8);
-    constexpr std::uint64_t MASK = 0xC0C0F0C0C0F0ull;
-    constexpr std::uint64_t FORM = 0x8080E08080E0ull;
-    const auto first = static_cast<unsigned char>(word);
-    const auto second = static_cast<unsigned char>(word >> 24);
-    return (word & MASK) == FORM && first != 0xE0 && first != 0xED && second != 0xE0 &&
-           second != 0xED;
-}
+using stored_text::LONGEST_MARK;
+using stored_text::markedText;
+using stored_text::specialBytes;
+using stored_text::threeBytesAt;
+using stored_text::twoThreeByteCharactersAt;
 
 // Where the run of plain text that starts at pos ends: at the first NUL or "@", at the first byte
 // that starts no valid UTF-8 sequence, or at the end. Slot texts are mostly ASCII between their
@@ -125,47 +83,11 @@ std::size_t plainRunEnd(std::string_view stored, std::size_t pos) {
 }
 
 // The text is written straight into its own memory, reserved once for all of stored (what the
-// markers stand for is never longer than they are): a run costs one copy and a marker a few
-// compares, which matters for a slot of many short lines. The string is grown a step ahead of
-// the writing, so what its growth clears is written over at once, and the room that the markers
-// saved at the end is never touched and costs no memory.
+// markers stand for is never longer than they are).
 bool appendDecodedSerially(std::string& text, std::string_view stored) {
-    constexpr std::size_t ROOM_STEP = std::size_t{1} << 16;
-    const std::size_t start = text.size();
-    const std::size_t most = start + stored.size();
-    text.reserve(most);
-    char* out = text.data() + start;
-    char* end = out;
-    // Kept in locals, which a copy into the text cannot change, so that a run costs only its copy.
-    const auto room = [&](std::size_t count) {
-        if (static_cast<std::size_t>(end - out) >= count)
-            return;
-        const auto used = static_cast<std::size_t>(out - text.data());
-        text.resize(std::min(most, used + std::max(count, ROOM_STEP)));
-        out = text.data() + used;
-        end = text.data() + text.size();
-    };
-    const char* const in = stored.data();
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t at = plainRunEnd(stored, pos);
-        room(at - pos);
-        std::memcpy(out, in + pos, at - pos);
-        out += at - pos;
-        if (at == stored.size() || (stored[at] == '\0' && isValidUtf8(stored.substr(at)))) {
-            text.resize(static_cast<std::size_t>(out - text.data()));
-            return true;
-        }
-        if (stored[at] != '@')
-            break;
-        const auto [marked, length] = markedText(stored.substr(at));
-        room(marked.size());
-        std::memcpy(out, marked.data(), marked.size());
-        out += marked.size();
-        pos = at + length;
-    }
-    text.resize(start);
-    return false;
+    StoredTextDecoder decoder{text, LineBreakBytes::AreText, stored.size(), stored.size()};
+    static_cast<void>(decoder.take(stored));
+    return decoder.finish();
 }
 
 // Walks a part that holds no NUL as the decoder does, handing each run and what each marker
@@ -189,7 +111,6 @@ bool walkPart(std::string_view part, Put&& put) {
 // Where a part may start at or after from: at an ASCII byte with no "@" in the marker's length
 // before it, so that neither a character nor a marker is cut whatever the decoder met before.
 std::size_t partStartFrom(std::string_view text, std::size_t from) {
-    constexpr std::size_t LONGEST_MARK = 7;
     std::size_t clear = 0;  // bytes without an "@" just before pos
     for (std::size_t pos = from > LONGEST_MARK ? from - LONGEST_MARK : 0; pos < text.size();
          ++pos) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "store/patient_read.h"
 #include "store/slot_file_location.h"
 #include "store/slot_value.h"
+#include "store/slot_value_stream.h"
 #include "store/store_wording.h"
 #include "store/temporary_files.h"
 #include "store/text_file.h"
@@ -237,56 +239,107 @@ void SlotFile::see(SlotFileVersion version) {
 // a file that stayed the same has lines that a save may trust.
 FileRead SlotFile::readVersion(SlotFileVersion& into) const {
     std::array<std::optional<int>, WINDOW_KEYS.size()> corner;
-    SlotBoard& board = into.board;
-    KeptFile& kept = into.kept;
     into.identity = fileIdentityOf(path_);
     FileRead file = readPatiently([&] {
-        board.clear();
-        corner = {};
-        kept = KeptFile{};
-        into.keys = {};
-        const TextFileReader* source = nullptr;
-        ValueCutter* cutter = nullptr;
-        IniReader ini{SECTIONS, [&](std::size_t section, std::size_t key, const IniValue& found) {
-                          if (section == KEYS_SECTION) {
-                              KeysSection& keys = into.keys;
-                              (key == 0 ? keys.show : keys.pasteBack) = validUtf8Of(found.value);
-                              return;
-                          }
-                          if (section != DATA_SECTION) {
-                              corner[key] = integerFrom(found.value);
-                              return;
-                          }
-                          cutter->cutAt(found.begin);
-                          Slot slot = slotFrom(found, source->encoding(), *codec_);
-                          const auto n = static_cast<SlotIndex>(key);
-                          board.setText(n, std::move(slot.text));
-                          board.setLockState(n, slot.lock);
-                      }};
-        ValueCutter keeper{ini, kept.lines};
-        cutter = &keeper;
-        TextFileReader reader{keeper, [&](TextEncoding encoding, std::string_view mark) {
-                                  kept.encoding = encoding;
-                                  kept.mark = mark;
-                              }};
-        source = &reader;
-        FileRead read = readFilePieces(path_, reader);
-        if (read.outcome != FileRead::Outcome::Failed) {
-            reader.finish();
-            kept.oddByte = reader.oddByte();
-        }
+        bool streamFailed = false;
+        FileRead read = readOnce(into, corner, ValueStreams::Allowed, streamFailed);
+        if (read.outcome != FileRead::Outcome::Failed && streamFailed)
+            read = readOnce(into, corner, ValueStreams::None, streamFailed);
         return read;
     });
     if (file.outcome == FileRead::Outcome::Failed) {
-        board.clear();
+        into.board.clear();
         return file;
     }
     if (into.identity && stillTheSame(path_, into.identity))
-        kept.identity = into.identity;
+        into.kept.identity = into.identity;
     into.position.reset();
     if (corner[0] && corner[1])
         into.position = WindowPosition{*corner[0], *corner[1]};
     return file;
+}
+
+namespace {
+
+// Room for a streamed value's text before it is known how long it is: what the last one took,
+// which a board of slots alike gets right, or a first guess; room never written costs nothing.
+std::size_t likelyValueBytes(const SlotValueStream* last, std::size_t atMost) {
+    constexpr std::size_t FIRST_GUESS = std::size_t{16} << 20;
+    const std::size_t lastBytes = last ? last->bytesTaken() : 0;
+    const std::size_t likely = lastBytes > 0 ? lastBytes + lastBytes / 8 : FIRST_GUESS;
+    return atMost > 0 ? std::min(likely, atMost) : likely;
+}
+
+}  // namespace
+
+// One read of the file from its start. A long value of a file of bytes goes straight into its
+// slot's text as it is read; one that turns out not to be UTF-8 stops the read, which streamFailed
+// tells, so that it can be read again with every value whole, for the narrow code page.
+FileRead SlotFile::readOnce(SlotFileVersion& into, std::array<std::optional<int>, 2>& corner,
+                            ValueStreams streams, bool& streamFailed) const {
+    SlotBoard& board = into.board;
+    KeptFile& kept = into.kept;
+    board.clear();
+    corner = {};
+    kept = KeptFile{};
+    into.keys = {};
+    std::array<std::unique_ptr<SlotValueStream>, SLOT_COUNT> streamed;
+    const SlotValueStream* lastStreamed = nullptr;
+    const TextFileReader* source = nullptr;
+    ValueCutter* cutter = nullptr;
+    const auto onValue = [&](std::size_t section, std::size_t key, const IniValue& found) {
+        if (section == KEYS_SECTION) {
+            KeysSection& keys = into.keys;
+            (key == 0 ? keys.show : keys.pasteBack) = validUtf8Of(found.value);
+            return;
+        }
+        if (section != DATA_SECTION) {
+            corner[key] = integerFrom(found.value);
+            return;
+        }
+        cutter->cutAt(found.begin);
+        Slot slot = slotFrom(found, source->encoding(), *codec_);
+        const auto n = static_cast<SlotIndex>(key);
+        board.setText(n, std::move(slot.text));
+        board.setLockState(n, slot.lock);
+    };
+    const auto onStream = [&](std::size_t section, std::size_t key,
+                              std::size_t atMost) -> LineStream* {
+        if (streams == ValueStreams::None || section != DATA_SECTION ||
+            source->encoding() != TextEncoding::Bytes)
+            return nullptr;
+        streamed[key] =
+            std::make_unique<SlotValueStream>(likelyValueBytes(lastStreamed, atMost), atMost);
+        lastStreamed = streamed[key].get();
+        return streamed[key].get();
+    };
+    IniReader ini{SECTIONS, onValue, onStream};
+    ValueCutter keeper{ini, kept.lines};
+    cutter = &keeper;
+    TextFileReader reader{keeper, [&](TextEncoding encoding, std::string_view mark) {
+                              kept.encoding = encoding;
+                              kept.mark = mark;
+                          }};
+    source = &reader;
+    FileRead read = readFilePieces(path_, reader);
+    streamFailed = !reader.wantsMore();
+    if (read.outcome == FileRead::Outcome::Failed || streamFailed)
+        return read;
+    reader.finish();
+    kept.oddByte = reader.oddByte();
+    for (std::size_t key = 0; key < streamed.size(); ++key) {
+        if (!streamed[key])
+            continue;
+        std::optional<Slot> slot = std::move(*streamed[key]).slot();
+        if (!slot) {
+            streamFailed = true;
+            return read;
+        }
+        const auto n = static_cast<SlotIndex>(key);
+        board.setText(n, std::move(slot->text));
+        board.setLockState(n, slot->lock);
+    }
+    return read;
 }
 
 Result SlotFile::refuseSaving(const std::string& reason) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -131,6 +132,9 @@ private:
     };
     LoadRead readForLoad() const;
     FileRead readVersion(SlotFileVersion& into) const;
+    enum class ValueStreams { Allowed, None };
+    FileRead readOnce(SlotFileVersion& into, std::array<std::optional<int>, 2>& corner,
+                      ValueStreams streams, bool& streamFailed) const;
     void see(SlotFileVersion version);
     Result stillSeen(const std::filesystem::path& temporary);
     Result writeFile(const SlotBoard& board, const std::optional<WindowPosition>& position,

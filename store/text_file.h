@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -23,6 +24,8 @@ public:
 
     std::span<char> room() override;
     void filled(std::size_t bytes) override;
+    void expect(std::uint64_t fileBytes) override { lines_.expect(fileBytes); }
+    bool wantsMore() const override { return lines_.wantsMore(); }
     void finish();  // after the last piece
 
     TextEncoding encoding() const { return encoding_; }

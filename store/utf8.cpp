@@ -99,6 +99,24 @@ std::size_t validSequenceLength(std::string_view text, std::size_t pos) {
     return rule.length;
 }
 
+bool startsCutSequence(std::string_view text) {
+    if (text.empty())
+        return false;
+    const LeadRule& rule = RULES[static_cast<unsigned char>(text[0])];
+    if (text.size() >= rule.length)
+        return false;
+    if (text.size() >= 2) {
+        const auto second = static_cast<unsigned char>(text[1]);
+        if (second < rule.secondMin || second > rule.secondMax)
+            return false;
+    }
+    for (std::size_t i = 2; i < text.size(); ++i) {
+        if (!isContinuation(static_cast<unsigned char>(text[i])))
+            return false;
+    }
+    return true;
+}
+
 bool isAscii(std::string_view text) {
     constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
     std::size_t pos = 0;

@@ -22,6 +22,9 @@ CodePoint codePointAt(std::string_view text, std::size_t pos);
 // of codePointAt without building the value. pos must be inside text.
 std::size_t validSequenceLength(std::string_view text, std::size_t pos);
 
+// Whether text, cut short, is the start of a valid UTF-8 sequence that more bytes may complete.
+bool startsCutSequence(std::string_view text);
+
 // Whether every byte is below 0x80: a text that every code page stores as it stands.
 bool isAscii(std::string_view text);
 

@@ -2,8 +2,9 @@
 // crash, a load after the save gives the board and window position the first load gave, saving
 // them again changes no byte, and a save from what the load kept writes what a save that reads
 // the file writes. A value decoded in parts on several threads, cut anywhere, reads as it does
-// whole. The same bytes as the texts of a board (markers, spaces and line breaks of
-// every kind included) come back exactly after a save and a load.
+// whole, and so does one read as the pieces of its line arrive. The same bytes as the texts of a
+// board (markers, spaces and line breaks of every kind included) come back exactly after a save
+// and a load.
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +12,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "store/line_breaks.h"
 #include "store/slot_file.h"
+#include "store/slot_value.h"
+#include "store/slot_value_stream.h"
 #include "store/utf8.h"
 #include "tests/support/temp_folder.h"
 
@@ -75,6 +79,23 @@ void checkPartsDecodeAsTheWhole(std::string_view stored) {
     }
 }
 
+// The input as a value of a line that arrives piece by piece, up to its first line break.
+void checkStreamReadsAsTheWhole(std::string_view bytes) {
+    const std::string_view value = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
+    const std::optional<harumo::Slot> whole = harumo::slotFromUtf8Value(value);
+    for (const std::size_t pieceBytes : {1u, 3u, 8u, 64u}) {
+        harumo::SlotValueStream stream{1, 0};
+        std::size_t taken = 0;
+        for (std::size_t at = 0; taken == at && at < bytes.size(); at += pieceBytes)
+            taken += stream.take(bytes.substr(at, pieceBytes));
+        stream.end();
+        check(taken == value.size());
+        const std::optional<harumo::Slot> streamed = std::move(stream).slot();
+        check(streamed.has_value() == whole.has_value());
+        check(!whole || (streamed->text == whole->text && streamed->lock == whole->lock));
+    }
+}
+
 void checkTextsComeBack(const std::filesystem::path& path, std::string_view bytes) {
     const harumo::SlotBoard board = boardOf(bytes);
     harumo::SlotFile file{path};
@@ -90,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const ScratchFolder folder;
     static const std::filesystem::path path = folder.file();
     checkPartsDecodeAsTheWhole({reinterpret_cast<const char*>(data), size});
+    checkStreamReadsAsTheWhole({reinterpret_cast<const char*>(data), size});
     harumo::testing::writeBytes(path, {reinterpret_cast<const char*>(data), size});
 
     harumo::SlotFile file{path};

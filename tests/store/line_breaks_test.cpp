@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "store/line_breaks.h"
+#include "store/stored_text_decoder.h"
 #include "store/utf8.h"
 
 namespace harumo {
@@ -120,6 +121,20 @@ TEST(LineBreaksTest, DecodingAndTheUtf8CheckGoTogetherWhereverTheBytesFall) {
                 std::string inParts = "kept";
                 EXPECT_EQ(appendDecodedUtf8(inParts, stored, {partBytes, 3}), c.text.has_value());
                 EXPECT_EQ(inParts, expected);
+                // And as a file's line brings it, in pieces, up to the break that ends it.
+                for (const std::string_view lineBreak : {"\r\n", "\n"}) {
+                    const std::string line = stored + std::string{lineBreak} + "K1=R";
+                    std::string streamed = "kept";
+                    StoredTextDecoder decoder{streamed, LineBreakBytes::EndTheText, 1};
+                    std::size_t taken = 0;
+                    for (std::size_t at = 0; taken == at && at < line.size(); at += partBytes) {
+                        const std::string_view piece = std::string_view{line}.substr(at, partBytes);
+                        taken += decoder.take(piece);
+                    }
+                    EXPECT_EQ(taken, stored.size());
+                    EXPECT_EQ(decoder.finish(), c.text.has_value());
+                    EXPECT_EQ(streamed, expected);
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,60 @@ TEST(LineSplitterTest, ALongLineBeyondWhatTheSinkNeedsIsDroppedUpToItsBreak) {
         EXPECT_EQ(heads.seen, (std::vector<std::string>{"[DATA]", "\r\n", "K0=", "\r\n\r\n",
                                                         "X=" + value, "\n", "K1=", ""}));
         EXPECT_EQ(heads.asked, 3) << "once for each long line";
+    }
+}
+
+// A sink that takes the values of long "K" lines as they arrive: each stream gets the bytes after
+// the "=" up to the line's break, the sink the line's head and break, and no line is held whole.
+TEST(LineSplitterTest, ALongLineThatTheSinkStreamsReachesItsStreamPieceByPiece) {
+    class Stream : public LineStream {
+    public:
+        std::size_t take(std::string_view bytes) override {
+            const std::size_t taken = std::min(bytes.find_first_of("\r\n"), bytes.size());
+            bytes_.append(bytes.substr(0, taken));
+            return taken;
+        }
+        void end() override { ++ends_; }
+        bool failed() const override { return false; }
+        std::string bytes_;
+        int ends_ = 0;
+    };
+    class Streams : public Lines {
+    public:
+        StreamedLine streamed(std::string_view start, std::size_t atMostBytes) override {
+            if (!start.starts_with("K"))
+                return {};
+            atMost.push_back(atMostBytes);
+            return {&streams.emplace_back(), 3};
+        }
+        void streamedLine(std::string_view head, std::string_view lineBreak) override {
+            seen.emplace_back(std::string{head} + "<streamed>");
+            seen.emplace_back(lineBreak);
+        }
+        std::deque<Stream> streams;
+        std::vector<std::size_t> atMost;
+    };
+    const std::string value(3'000'000, 'v');
+    const std::string text = "[DATA]\r\nK0=" + value + "\r\n\r\nX=" + value + "\nK1=" + value;
+    for (const std::size_t piece : {1000u, 65536u, 5'000'000u}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        Streams sink;
+        LineSplitter splitter{sink};
+        splitter.expect(text.size());
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            splitter.append(std::string_view{text}.substr(at, piece));
+        splitter.finish();
+        EXPECT_EQ(sink.seen, (std::vector<std::string>{"[DATA]", "\r\n", "K0=<streamed>", "\r\n\r\n",
+                                                       "X=" + value, "\n", "K1=<streamed>", ""}));
+        ASSERT_EQ(sink.streams.size(), 2u);
+        for (const Stream& stream : sink.streams) {
+            EXPECT_EQ(stream.bytes_, value);
+            EXPECT_EQ(stream.ends_, 1);
+        }
+        // How long a line can be: what has arrived of it and what the text has not brought yet.
+        EXPECT_GE(sink.atMost[0], 3 + value.size());
+        EXPECT_LE(sink.atMost[0], text.size() - 8);
+        EXPECT_EQ(sink.atMost[1], 3 + value.size());
     }
 }
 

@@ -36,6 +36,48 @@ TEST_F(SlotFileTest, MegabyteLinesWithoutLineBreaksLoadWhole) {
     EXPECT_NE(fileBytes().find(junk), std::string::npos);
 }
 
+// A value of a megabyte or more is read as its bytes arrive, straight into its slot: what it reads
+// as must be what the same value reads as whole, in every form it can take in a file.
+TEST_F(SlotFileTest, LongValuesReadAsTheyDoWhole) {
+    using namespace std::string_literals;
+    const std::string run(1'500'000, 'a');
+    const std::string ha = "\xE3\x83\x8F";  // in Shift_JIS: 83 6E
+    struct LongCase {
+        const char* name;
+        std::string line;
+        std::string text;
+        LockState lock;
+    };
+    const LongCase cases[] = {
+        {"markers", "K0=R" + run + "@[CRLF]" + run + "@[@]\r\n", run + "\r\n" + run + "@",
+         LockState::LockedRed},
+        {"quoted", "K0=\"G" + run + "\"\r\n", run, LockState::LockedGreen},
+        {"Shift_JIS first", "K0=C\x83\x6e" + run + "\n", ha + run, LockState::Unlocked},
+        {"Shift_JIS after a megabyte", "K0=R" + run + "\x83\x6e\r\n", run + ha,
+         LockState::LockedRed},
+        {"a nul", "K0=C" + run + "\0"s + run + "\r\n", run, LockState::Unlocked},
+        {"spaces kept", "K0=G@[SP]  " + run + "\r", "  " + run, LockState::LockedGreen},
+        {"a megabyte of spaces", "K0=C" + std::string(1'500'000, ' ') + "x\r\n", "x",
+         LockState::Unlocked},
+        {"a second K0 is another program's", "K0=Rfirst\r\nK0=G" + run + "\r\n", "first",
+         LockState::LockedRed},
+    };
+    for (const LongCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile("[DATA]\r\n" + c.line + "K1=Gafter\r\n[Other]\r\nx=y");
+        const SlotBoard board = loaded();
+        EXPECT_EQ(board.text(0), c.text);
+        EXPECT_EQ(board.lockState(0), c.lock);
+        EXPECT_EQ(board.text(1), "after");
+        EXPECT_EQ(board.lockState(1), LockState::LockedGreen);
+        save(board);
+        EXPECT_TRUE(loaded() == board);
+        EXPECT_TRUE(fileBytes().ends_with("[Other]\r\nx=y"));
+    }
+    writeFile("[DATA]\r\nK0=R" + run);
+    EXPECT_EQ(loaded().text(0), run) << "the last line, without a break";
+}
+
 // Lines that end in CR alone, as old Mac files and pasted texts have them, in the file and in a
 // slot: all of them load, and saving keeps the foreign ones byte for byte. What they cost against
 // CR LF lines is measured by the store's benchmark.
