@@ -144,7 +144,8 @@ StreamedLine IniReader::streamed(std::string_view start, std::size_t atMostBytes
     const auto k = keyNamed(sections_[s], found_[s], parsed.name);
     if (!k)
         return {};
-    const std::size_t valueAtMost = atMostBytes > parsed.valueBegin ? atMostBytes - parsed.valueBegin : 0;
+    const std::size_t valueAtMost =
+        atMostBytes > parsed.valueBegin ? atMostBytes - parsed.valueBegin : 0;
     LineStream* stream = onStream_(s, *k, valueAtMost);
     if (!stream)
         return {};

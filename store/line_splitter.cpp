@@ -40,7 +40,8 @@ std::span<char> LineSplitter::room() {
     // A read no larger than READ_BYTES: what it brings past a long line's end is moved to the
     // front at the next refill, so the room of a buffer grown for a long line would cost a copy
     // of most of the next line.
-    return {buffer_.get() + end_, std::min(capacity_ - end_, stream_ ? STREAM_READ_BYTES : READ_BYTES)};
+    return {buffer_.get() + end_,
+            std::min(capacity_ - end_, stream_ ? STREAM_READ_BYTES : READ_BYTES)};
 }
 
 void LineSplitter::filled(std::size_t bytes) {

@@ -73,11 +73,11 @@ private:
     LineSink* sink_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
-    std::size_t begin_ = 0;  // where the line being cut starts
-    std::size_t scan_ = 0;   // how far the search for its break has looked
-    std::size_t end_ = 0;    // how far the buffer is filled
-    bool asked_ = false;     // the sink said how much of the line being cut it needs
-    bool dropping_ = false;  // and the line's bytes up to its break are not among them
+    std::size_t begin_ = 0;         // where the line being cut starts
+    std::size_t scan_ = 0;          // how far the search for its break has looked
+    std::size_t end_ = 0;           // how far the buffer is filled
+    bool asked_ = false;            // the sink said how much of the line being cut it needs
+    bool dropping_ = false;         // and the line's bytes up to its break are not among them
     LineStream* stream_ = nullptr;  // takes the bytes of the line being cut
     std::string head_;              // of a streamed line, the bytes before its stream's
     bool streamEnded_ = false;      // the line being cut was streamed; its break follows

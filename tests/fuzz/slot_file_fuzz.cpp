@@ -81,7 +81,8 @@ void checkPartsDecodeAsTheWhole(std::string_view stored) {
 
 // The input as a value of a line that arrives piece by piece, up to its first line break.
 void checkStreamReadsAsTheWhole(std::string_view bytes) {
-    const std::string_view value = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
+    const std::string_view value =
+        bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
     const std::optional<harumo::Slot> whole = harumo::slotFromUtf8Value(value);
     for (const std::size_t pieceBytes : {1u, 3u, 8u, 64u}) {
         harumo::SlotValueStream stream{1, 0};

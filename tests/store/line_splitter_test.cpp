@@ -135,8 +135,9 @@ TEST(LineSplitterTest, ALongLineThatTheSinkStreamsReachesItsStreamPieceByPiece) 
         for (std::size_t at = 0; at < text.size(); at += piece)
             splitter.append(std::string_view{text}.substr(at, piece));
         splitter.finish();
-        EXPECT_EQ(sink.seen, (std::vector<std::string>{"[DATA]", "\r\n", "K0=<streamed>", "\r\n\r\n",
-                                                       "X=" + value, "\n", "K1=<streamed>", ""}));
+        EXPECT_EQ(sink.seen,
+                  (std::vector<std::string>{"[DATA]", "\r\n", "K0=<streamed>", "\r\n\r\n",
+                                            "X=" + value, "\n", "K1=<streamed>", ""}));
         ASSERT_EQ(sink.streams.size(), 2u);
         for (const Stream& stream : sink.streams) {
             EXPECT_EQ(stream.bytes_, value);
