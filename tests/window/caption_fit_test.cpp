@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "window/caption_fit.h"
@@ -46,6 +47,63 @@ TEST(CaptionFitTest, WholeWhenItFitsElseCutWithAnEllipsisAndCentredEitherWay) {
         EXPECT_EQ(fitCaption(c.caption, c.room, measure),
                   (ShownCaption{c.shown, CaptionAlign::Center}))
             << c.name;
+    }
+}
+
+// Wide letters, narrow letters and spaces in an uneven mix, as a caption mixing scripts has.
+int unevenWidth(std::string_view text) {
+    int width = 0;
+    for (const char c : text) {
+        width += c == 'W'                                         ? 9
+                 : c == ' '                                       ? 1
+                 : (static_cast<unsigned char>(c) & 0xC0) == 0x80 ? 0
+                                                                  : 3;
+    }
+    return width;
+}
+
+// The longest beginning whose cut, with the ellipsis, fits: tried one length after another.
+std::string longestThatFits(const std::string& caption, int room) {
+    const std::string e = "\xE2\x80\xA6";
+    if (unevenWidth(caption) <= room) {
+        return caption;
+    }
+    std::string best = e;
+    for (std::size_t count = 1; count < caption.size(); ++count) {
+        std::string part = caption.substr(0, count);
+        while (!part.empty() && part.back() == ' ') {
+            part.pop_back();
+        }
+        if (!part.empty() && unevenWidth(part + e) <= room) {
+            best = part + e;
+        }
+    }
+    return best;
+}
+
+TEST(CaptionFitTest, FindsTheLongestCutThatFitsInFewMeasuresAtEveryRoom) {
+    const std::string uneven = "WWab  cdWWWefg hWijklmnWWWWopq rstuvWwxyz WW";
+    const std::string even(200, 'a');
+    for (int room = 0; room <= unevenWidth(uneven) + 1; ++room) {
+        int measures = 0;
+        const auto counted = [&measures](std::string_view text) {
+            ++measures;
+            return unevenWidth(text);
+        };
+        EXPECT_EQ(fitCaption(uneven, room, counted).text, longestThatFits(uneven, room))
+            << "room " << room;
+        // Halving alone takes one measure for each halving of the caption's length.
+        EXPECT_LE(measures, 2 + 3 * static_cast<int>(std::ceil(std::log2(uneven.size()))))
+            << "room " << room;
+    }
+    for (const int room : {10, 101, 398, 599}) {
+        int measures = 0;
+        const auto counted = [&measures](std::string_view text) {
+            ++measures;
+            return unevenWidth(text);
+        };
+        EXPECT_EQ(fitCaption(even, room, counted).text, longestThatFits(even, room));
+        EXPECT_LE(measures, 4) << "an even caption is cut after two guesses, room " << room;
     }
 }
 
