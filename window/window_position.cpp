@@ -48,4 +48,9 @@ WindowPosition besideWindow(const ScreenRect& window, int noteWidth, int noteHei
     return WindowPosition{left, top};
 }
 
+WindowPosition centredOn(const ScreenRect& screen, int width, int height) {
+    return WindowPosition{screen.left + std::max(0, (screen.width - width) / 2),
+                          screen.top + std::max(0, (screen.height - height) / 2)};
+}
+
 }  // namespace harumo

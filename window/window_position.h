@@ -31,4 +31,9 @@ std::optional<WindowPosition> reachablePosition(std::optional<WindowPosition> ke
 WindowPosition besideWindow(const ScreenRect& window, int noteWidth, int noteHeight,
                             const ScreenRect& screen);
 
+// Where a window with no kept place opens when the program must know that place before the
+// window shows, as a question beside it at start must: in the middle of the screen, where
+// desktops commonly open a new window. Its corner stays on the screen however large it is.
+WindowPosition centredOn(const ScreenRect& screen, int width, int height);
+
 }  // namespace harumo

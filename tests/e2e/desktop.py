@@ -6,6 +6,7 @@ Nothing here knows the program under test: windows are found by title, class or 
 positions are passed in by the caller. Python standard library only; libX11 through ctypes.
 """
 
+import contextlib
 import ctypes
 import ctypes.util
 import filecmp
@@ -643,6 +644,28 @@ class Desktop:
 
     def close_window(self, window):
         self.x.send_delete_window(window)
+
+    @contextlib.contextmanager
+    def titled_window(self, title, width, height):
+        """A plain window of the test's own with that title (UTF-8), shown while the block runs,
+        framed by the window manager as any other; yields it once it is framed."""
+        xlib, display = self.x.xlib, self.x.display
+        for name in ("XMapWindow", "XDestroyWindow"):
+            getattr(xlib, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        window = xlib.XCreateSimpleWindow(display, self.x.root, 0, 0, width, height, 0, 0,
+                                          0xFFFFFF)
+        xlib.XSync(display, 0)
+        try:
+            subprocess.run(["xprop", "-id", str(window), "-f", "_NET_WM_NAME", "8u", "-set",
+                            "_NET_WM_NAME", title], env=self.env, check=True)
+            xlib.XMapWindow(display, window)
+            xlib.XSync(display, 0)
+            wait_until(lambda: self.frame(window) != window and self.viewable(window),
+                       "the window manager to frame the window")
+            yield window
+        finally:
+            xlib.XDestroyWindow(display, window)
+            xlib.XSync(display, 0)
 
     # -- pointer and keys ------------------------------------------------------------------------
 

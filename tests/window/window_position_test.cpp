@@ -76,5 +76,11 @@ TEST(WindowPosition, ANoteStandsBesideTheWindowOnTheSideWithRoomAndOnTheScreen) 
         (WindowPosition{-411, -300}));
 }
 
+TEST(WindowPosition, AWindowPlacedBeforeItShowsIsCentredWithItsCornerOnTheScreen) {
+    EXPECT_EQ(centredOn({0, 0, 1280, 800}, 185, 407), (WindowPosition{547, 196}));
+    EXPECT_EQ(centredOn({-1280, 40, 1280, 984}, 185, 407), (WindowPosition{-733, 328}));
+    EXPECT_EQ(centredOn({0, 0, 160, 300}, 185, 407), (WindowPosition{0, 0}));  // too large
+}
+
 }  // namespace
 }  // namespace harumo

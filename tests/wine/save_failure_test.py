@@ -19,6 +19,7 @@ SAVE_DIALOG_TITLE = "保存先|Save the slots"
 class SaveFailureTest(wh.HarumoCase):
     start_questions = 0
     questions_beside_a_start = 0  # while a second start handed over
+    question_places = []  # each question's place on the screen, before the window showed
 
     @classmethod
     def prepare(cls, harumo):
@@ -28,6 +29,7 @@ class SaveFailureTest(wh.HarumoCase):
     def at_start(cls, harumo):
         desk = harumo.desk
         first = desk.wait_window(name=DIALOG_TITLE, timeout=wh.STARTUP_TIMEOUT)
+        cls.question_places.append(desk.geometry(first))
         # Another program's window over the question, as when the user went on working
         # meanwhile.
         left, top, _, _ = desk.geometry(first)
@@ -42,7 +44,9 @@ class SaveFailureTest(wh.HarumoCase):
         harumo.press_in(first, "r")
         wh.dt.wait_until(lambda: first not in desk.find_windows(name=DIALOG_TITLE),
                          "the first question to go")
-        harumo.press_in(desk.wait_window(name=DIALOG_TITLE), "Escape")
+        second = desk.wait_window(name=DIALOG_TITLE)
+        cls.question_places.append(desk.geometry(second))
+        harumo.press_in(second, "Escape")
         cls.start_questions = 2
 
     @classmethod
@@ -68,6 +72,16 @@ class SaveFailureTest(wh.HarumoCase):
         self.assertEqual(self.start_questions, 2)
         self.assertEqual(self.questions_beside_a_start, 1)
         self.assertEqual(self.harumo.row_colours(0), [wh.GREY] * 3)
+
+    def test_1_the_start_question_stood_beside_where_the_window_appeared(self):
+        # Wine leaves a message box's frame to a window manager, so the desktop shows only its
+        # inside: that begins a border's width right of the window and a title bar lower.
+        left, top, width, _ = self.desk.geometry(self.harumo.window)
+        self.assertEqual(len(self.question_places), 2)
+        for place in self.question_places:
+            beside = (place[0] - (left + width), place[1] - top)
+            self.assertTrue(0 <= beside[0] <= 8 and 0 <= beside[1] <= 40,
+                            f"the question's inside at {place}, the window at {left, top, width}")
 
     def test_2_a_cancelled_save_dialog_asks_again_and_cancel_keeps_running(self):
         self.harumo.press_in(self.ask(), "y")

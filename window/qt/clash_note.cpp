@@ -6,7 +6,7 @@
 
 namespace harumo::qt {
 
-ClashNote::ClashNote(QWidget* parent) : QMessageBox{parent} {
+ClashNote::ClashNote(QWidget* parent) : WholeTitleBox{parent} {
     setObjectName(QStringLiteral("ClashNote"));
     setWindowTitle(tr("Harumo: changed in two places"));
     setIcon(QMessageBox::Information);

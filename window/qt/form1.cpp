@@ -45,6 +45,7 @@
 #include "window/qt/x11_desktop.h"
 #include "window/qt/x11_desktop_key.h"
 #include "window/qt/x11_keyboard_return.h"
+#include "window/window_position.h"
 
 namespace harumo::qt {
 
@@ -632,10 +633,29 @@ void Form1::runPendingEvents() {
 
 LoadFailureChoice Form1::askAfterFailedLoad(std::string_view path, std::string_view reason) {
     LoadFailureDialog dialog{toQString(path), toQString(reason), this};
+    if (const std::optional<QRect> coming = placeBeforeShown()) {
+        dialog.standBeside(*coming);
+    }
     question_ = &dialog;
     const LoadFailureChoice choice = dialog.ask();
     question_ = nullptr;
     return choice;
+}
+
+// The window has not shown yet, so the desktop has not placed it: it takes a place of its own,
+// which the question can stand beside. Nothing where the program cannot place its window.
+std::optional<QRect> Form1::placeBeforeShown() {
+    if (isVisible() || QGuiApplication::platformName() != QStringLiteral("xcb") ||
+        screen() == nullptr) {
+        return std::nullopt;
+    }
+    if (!testAttribute(Qt::WA_Moved)) {
+        const QRect area = screen()->availableGeometry();
+        const WindowPosition at =
+            centredOn({area.x(), area.y(), area.width(), area.height()}, width(), height());
+        move(at.left, at.top);
+    }
+    return QRect{pos(), size()};
 }
 
 SaveFailureChoice Form1::askAfterFailedSave(std::string_view path, std::string_view reason,

@@ -129,6 +129,7 @@ protected:
 private:
     // Where the window's frame stands, from the X server where it can say.
     QPoint framePosition() const;
+    std::optional<QRect> placeBeforeShown();
     void createForm();
     void createRows();
     void createCommand2();

@@ -40,7 +40,7 @@ QMessageBox::ButtonRole role(SaveFailureChoice choice) {
 
 SaveFailureDialog::SaveFailureDialog(const QString& path, const QString& reason, SaveRetry retry,
                                      QWidget* parent)
-    : QMessageBox{parent} {
+    : WholeTitleBox{parent} {
     setObjectName(QStringLiteral("SaveFailure"));
     setWindowTitle(tr("Harumo: cannot save"));
     setIcon(QMessageBox::Warning);

@@ -4,7 +4,7 @@
 
 namespace harumo::qt {
 
-SaveProblemNote::SaveProblemNote(QWidget* parent) : QMessageBox{parent} {
+SaveProblemNote::SaveProblemNote(QWidget* parent) : WholeTitleBox{parent} {
     setObjectName(QStringLiteral("SaveProblem"));
     setWindowTitle(tr("Harumo: not saved"));
     setIcon(QMessageBox::Warning);

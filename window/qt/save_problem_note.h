@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
+
+#include "window/qt/whole_title_box.h"
 
 namespace harumo::qt {
 
@@ -9,7 +10,7 @@ namespace harumo::qt {
 // window: a message beside it that the user closes when they like. A later failure replaces it.
 // The same kind of note tells of a history that was not saved, and of a desktop key that does not
 // work.
-class SaveProblemNote : public QMessageBox {
+class SaveProblemNote : public WholeTitleBox {
     Q_OBJECT
 public:
     explicit SaveProblemNote(QWidget* parent);

@@ -18,12 +18,15 @@ void placeBesideOwner(QWidget& note) {
     if (owner == nullptr || !owner->isVisible() || owner->screen() == nullptr) {
         return;
     }
-    const QRect window = owner->frameGeometry();
-    const QRect screen = owner->screen()->availableGeometry();
+    placeBeside(note, owner->frameGeometry(), *owner->screen());
+}
+
+void placeBeside(QWidget& note, const QRect& windowFrame, const QScreen& screen) {
+    const QRect area = screen.availableGeometry();
     const QSize size = note.frameGeometry().size();
-    const WindowPosition at =
-        besideWindow({window.left(), window.top(), window.width(), window.height()}, size.width(),
-                     size.height(), {screen.left(), screen.top(), screen.width(), screen.height()});
+    const WindowPosition at = besideWindow(
+        {windowFrame.left(), windowFrame.top(), windowFrame.width(), windowFrame.height()},
+        size.width(), size.height(), {area.left(), area.top(), area.width(), area.height()});
     note.move(at.left, at.top);
 }
 

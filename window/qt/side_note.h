@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 
 namespace harumo::qt {
@@ -12,5 +14,7 @@ void setUpSideNote(QMessageBox& note);
 // A note about the window goes beside it rather than over its rows, which stay in reach; on the
 // side with room. A window in the tray leaves it where the desktop puts it.
 void placeBesideOwner(QWidget& note);
+// The same beside a window framed at that place on that screen, shown or not.
+void placeBeside(QWidget& note, const QRect& windowFrame, const QScreen& screen);
 
 }  // namespace harumo::qt

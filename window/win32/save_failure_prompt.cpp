@@ -13,10 +13,10 @@
 #include "store/fill_in.h"
 #include "store/win32_text.h"
 #include "window/save_choices.h"
+#include "window/win32/box_beside_window.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_library.h"
 #include "window/win32/ui_strings.h"
-#include "window/window_position.h"
 
 namespace harumo::win32 {
 
@@ -84,6 +84,13 @@ std::optional<SaveFailureChoice> askWithTaskDialog(HWND owner, std::string_view 
 LoadFailureChoice askAfterFailedLoad(HWND owner, std::string_view path, std::string_view reason) {
     const std::wstring question = uiText(IDS_LOAD_NOT_READ) + L"\n\n" +
                                   fileAndReason(path, reason) + L"\n\n" + uiText(IDS_LOAD_CHOICES);
+    // The window has not shown yet, but it has its place: the question stands beside it there.
+    std::optional<RECT> window;
+    RECT rect{};
+    if (GetWindowRect(owner, &rect) != 0) {
+        window = rect;
+    }
+    const BoxBesideWindow placed{window};
     const int answer = MessageBoxW(owner, question.c_str(), uiText(IDS_MESSAGE_TITLE).c_str(),
                                    MB_RETRYCANCEL | MB_ICONWARNING);
     return answer == IDRETRY ? LoadFailureChoice::TryAgain : LoadFailureChoice::GoOnEmpty;
@@ -152,36 +159,6 @@ std::optional<std::filesystem::path> askOtherSlotFile(HWND owner) {
 
 namespace {
 
-// The window the note stands beside, and the hook that places it there, for the note's thread.
-thread_local std::optional<RECT> noteBeside;
-thread_local HHOOK notePlacer = nullptr;
-
-// The note's top-left corner beside the window, on the window's monitor.
-POINT besideWindow(const RECT& window, const RECT& note) {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    const WindowPosition at = harumo::besideWindow(
-        {window.left, window.top, window.right - window.left, window.bottom - window.top},
-        note.right - note.left, note.bottom - note.top,
-        {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    return POINT{at.left, at.top};
-}
-
-// Called as the message box is about to be activated, once it has its size.
-LRESULT CALLBACK placeNote(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && noteBeside) {
-        const auto box = reinterpret_cast<HWND>(wParam);
-        RECT note{};
-        GetWindowRect(box, &note);
-        const POINT at = besideWindow(*noteBeside, note);
-        SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        noteBeside.reset();
-    }
-    return CallNextHookEx(notePlacer, code, wParam, lParam);
-}
-
 // A message box is modal to its own thread only: on one of its own it holds up nothing. It ends
 // with the process if the user never closes it.
 void showNoteBeside(HWND beside, std::wstring note, UINT icon,
@@ -192,12 +169,8 @@ void showNoteBeside(HWND beside, std::wstring note, UINT icon,
         window = rect;  // hidden in the tray: where the system puts it
     }
     std::thread{[note = std::move(note), title = std::move(title), window, icon] {
-        noteBeside = window;
-        notePlacer = SetWindowsHookExW(WH_CBT, placeNote, nullptr, GetCurrentThreadId());
+        const BoxBesideWindow placed{window};
         MessageBoxW(nullptr, note.c_str(), title.c_str(), MB_OK | icon | MB_TOPMOST);
-        if (notePlacer != nullptr) {
-            UnhookWindowsHookEx(notePlacer);
-        }
     }}.detach();
 }
 
