@@ -34,18 +34,20 @@ std::optional<WindowPosition> reachablePosition(std::optional<WindowPosition> ke
     return std::nullopt;
 }
 
+WindowPosition keptOnScreen(WindowPosition at, int width, int height, const ScreenRect& screen) {
+    const int right = screen.left + screen.width;
+    const int bottom = screen.top + screen.height;
+    return WindowPosition{std::clamp(at.left, screen.left, std::max(screen.left, right - width)),
+                          std::clamp(at.top, screen.top, std::max(screen.top, bottom - height))};
+}
+
 WindowPosition besideWindow(const ScreenRect& window, int noteWidth, int noteHeight,
                             const ScreenRect& screen) {
-    const int screenRight = screen.left + screen.width;
-    const int screenBottom = screen.top + screen.height;
     int left = window.left + window.width;
-    if (left + noteWidth > screenRight) {
+    if (left + noteWidth > screen.left + screen.width) {
         left = window.left - noteWidth;
     }
-    left = std::clamp(left, screen.left, std::max(screen.left, screenRight - noteWidth));
-    const int top =
-        std::clamp(window.top, screen.top, std::max(screen.top, screenBottom - noteHeight));
-    return WindowPosition{left, top};
+    return keptOnScreen({left, window.top}, noteWidth, noteHeight, screen);
 }
 
 WindowPosition centredOn(const ScreenRect& screen, int width, int height) {

@@ -25,6 +25,10 @@ inline constexpr int MIN_VISIBLE_TITLE_WIDTH = 48;
 std::optional<WindowPosition> reachablePosition(std::optional<WindowPosition> kept, int windowWidth,
                                                 std::span<const ScreenRect> screens);
 
+// A window of that size at that place, moved as little as shows it whole on the screen; its
+// top-left corner stays on the screen where the screen is too small for it.
+WindowPosition keptOnScreen(WindowPosition at, int width, int height, const ScreenRect& screen);
+
 // Where a note about the window goes, of the size given: right of the window, or left of it where
 // the screen has no room there, at the window's top; kept on the screen either way, so that the
 // note never covers the rows the user may want to reach meanwhile.

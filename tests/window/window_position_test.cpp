@@ -76,6 +76,14 @@ TEST(WindowPosition, ANoteStandsBesideTheWindowOnTheSideWithRoomAndOnTheScreen) 
         (WindowPosition{-411, -300}));
 }
 
+TEST(WindowPosition, ADialogOverTheScreensEdgeComesBackWhole) {
+    const ScreenRect screen{0, 0, 1280, 800};
+    EXPECT_EQ(keptOnScreen({-112, 109}, 417, 300, screen), (WindowPosition{0, 109}));
+    EXPECT_EQ(keptOnScreen({1000, 700}, 417, 300, screen), (WindowPosition{863, 500}));
+    EXPECT_EQ(keptOnScreen({300, 200}, 417, 300, screen), (WindowPosition{300, 200}));
+    EXPECT_EQ(keptOnScreen({-50, -50}, 1400, 900, screen), (WindowPosition{0, 0}));  // too large
+}
+
 TEST(WindowPosition, AWindowPlacedBeforeItShowsIsCentredWithItsCornerOnTheScreen) {
     EXPECT_EQ(centredOn({0, 0, 1280, 800}, 185, 407), (WindowPosition{547, 196}));
     EXPECT_EQ(centredOn({-1280, 40, 1280, 984}, 185, 407), (WindowPosition{-733, 328}));

@@ -4,6 +4,10 @@
 //                                 becomes the foreground window ("foreground=" for none)
 //   focus_peer.exe text <title>   prints "text=<hex of UTF-8>" of the text box of the window with
 //                                 that title (notepad's), and ends
+//   focus_peer.exe buttons        prints "button=<hex of UTF-8> <left> <top> <right> <bottom>",
+//                                 caption and place on the screen, of each visible button of the
+//                                 dialogs on the screen, in their order among the dialog's
+//                                 controls, and ends
 #include <windows.h>
 
 #include <cstdio>
@@ -45,6 +49,16 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+void printHex(const std::wstring& text) {
+    std::string utf8(text.size() * 3 + 1, '\0');
+    utf8.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
+                            static_cast<int>(utf8.size()), nullptr, nullptr)));
+    for (const char c : utf8) {
+        std::printf("%02x", static_cast<unsigned char>(c));
+    }
+}
+
 // What another program's text box holds: WM_GETTEXT crosses processes for the system's controls.
 int printText(const char* title) {
     wchar_t wide[256] = {};
@@ -59,16 +73,35 @@ int printText(const char* title) {
     std::wstring text(length + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         SendMessageW(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
-    std::string utf8(text.size() * 3 + 1, '\0');
-    utf8.resize(static_cast<std::size_t>(
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                            static_cast<int>(utf8.size()), nullptr, nullptr)));
     std::printf("text=");
-    for (const char c : utf8) {
-        std::printf("%02x", static_cast<unsigned char>(c));
-    }
+    printHex(text);
     std::printf("\n");
     return 0;
+}
+
+BOOL CALLBACK printButton(HWND control, LPARAM) {
+    wchar_t kind[64] = {};
+    GetClassNameW(control, kind, 64);
+    if (lstrcmpiW(kind, L"Button") != 0 || IsWindowVisible(control) == 0) {
+        return TRUE;
+    }
+    wchar_t caption[256] = {};
+    GetWindowTextW(control, caption, 256);
+    RECT place{};
+    GetWindowRect(control, &place);
+    std::printf("button=");
+    printHex(caption);
+    std::printf(" %ld %ld %ld %ld\n", place.left, place.top, place.right, place.bottom);
+    return TRUE;
+}
+
+BOOL CALLBACK printDialogButtons(HWND window, LPARAM) {
+    wchar_t kind[64] = {};
+    GetClassNameW(window, kind, 64);
+    if (lstrcmpW(kind, L"#32770") == 0 && IsWindowVisible(window) != 0) {
+        EnumChildWindows(window, printButton, 0);
+    }
+    return TRUE;
 }
 
 }  // namespace
@@ -76,6 +109,10 @@ int printText(const char* title) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string{argv[1]} == "text") {
         return printText(argv[2]);
+    }
+    if (argc == 2 && std::string{argv[1]} == "buttons") {
+        EnumWindows(printDialogButtons, 0);
+        return 0;
     }
     if (argc != 3) {
         return 2;

@@ -148,6 +148,27 @@ class Harumo:
         return {"text": bytes.fromhex(formats["text"]),
                 "unicode": bytes.fromhex(formats["unicode"]).decode("utf-16-le")}
 
+    def dialog_buttons(self):
+        """The visible buttons of the dialogs on the screen, as Windows programs see them: a list
+        of (caption, (left, top, right, bottom) on the screen)."""
+        program = os.path.join(os.path.dirname(_options.peer), "focus_peer.exe")
+        shown = subprocess.run([RUNNER, program, "buttons"], env={**self.desk.env, **self.env},
+                               capture_output=True, text=True, check=True, timeout=60).stdout
+        buttons = []
+        for line in shown.splitlines():
+            if line.startswith("button="):
+                caption, *place = line.split("=", 1)[1].split()
+                buttons.append((bytes.fromhex(caption).decode(), tuple(map(int, place))))
+        return buttons
+
+    def press_button(self, caption):
+        """Clicks the button of a dialog on the screen that bears that caption."""
+        places = [place for shown, place in self.dialog_buttons() if shown == caption]
+        if len(places) != 1:
+            raise AssertionError(f"{len(places)} buttons {caption!r} on the screen")
+        left, top, right, bottom = places[0]
+        self.click_at(((left + right) // 2, (top + bottom) // 2))
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()

@@ -13,7 +13,7 @@
 #include "store/fill_in.h"
 #include "store/win32_text.h"
 #include "window/save_choices.h"
-#include "window/win32/box_beside_window.h"
+#include "window/win32/box_placement.h"
 #include "window/win32/resource_ids.h"
 #include "window/win32/system_library.h"
 #include "window/win32/ui_strings.h"
@@ -38,6 +38,14 @@ UINT buttonCaption(SaveFailureChoice choice) {
             break;
     }
     return IDS_SAVE_BUTTON_KEEP_RUNNING;
+}
+
+// Centred on a window near the screen's edge, the dialog would hang over that edge.
+HRESULT CALLBACK keepOnScreen(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR) {
+    if (notification == TDN_CREATED) {
+        keepOnItsScreen(dialog);
+    }
+    return S_OK;
 }
 
 // More ways on than a message box has buttons: the task dialog gives each its own. Nothing when
@@ -68,6 +76,7 @@ std::optional<SaveFailureChoice> askWithTaskDialog(HWND owner, std::string_view 
     config.cButtons = static_cast<UINT>(buttons.size());
     config.pButtons = buttons.data();
     config.nDefaultButton = FIRST_BUTTON;
+    config.pfCallback = keepOnScreen;
     int pressed = 0;
     if (FAILED(TaskDialogIndirect(&config, &pressed, nullptr, nullptr))) {
         return std::nullopt;

@@ -21,4 +21,8 @@ private:
     HHOOK hook_ = nullptr;
 };
 
+// Moves a dialog that hangs over its monitor's edge, as one centred on a window near that edge
+// does, back whole onto the monitor's work area.
+void keepOnItsScreen(HWND dialog);
+
 }  // namespace harumo::win32

@@ -1,4 +1,4 @@
-#include "window/win32/box_beside_window.h"
+#include "window/win32/box_placement.h"
 
 #include "window/window_position.h"
 
@@ -10,16 +10,20 @@ namespace {
 thread_local std::optional<RECT> boxBeside;
 thread_local HHOOK boxPlacer = nullptr;
 
-// The box's top-left corner beside the window, on the window's monitor.
-POINT besideWindow(const RECT& window, const RECT& box) {
+// The work area of the monitor that holds most of rect, or the nearest one.
+ScreenRect workAreaAt(const RECT& rect) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
-    GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor);
+    GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+// The box's top-left corner beside the window, on the window's monitor.
+POINT besideWindow(const RECT& window, const RECT& box) {
     const WindowPosition at = harumo::besideWindow(
         {window.left, window.top, window.right - window.left, window.bottom - window.top},
-        box.right - box.left, box.bottom - box.top,
-        {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        box.right - box.left, box.bottom - box.top, workAreaAt(window));
     return POINT{at.left, at.top};
 }
 
@@ -51,6 +55,19 @@ BoxBesideWindow::~BoxBesideWindow() {
     if (hook_ != nullptr) {
         UnhookWindowsHookEx(hook_);
         boxPlacer = nullptr;
+    }
+}
+
+void keepOnItsScreen(HWND dialog) {
+    RECT rect{};
+    if (GetWindowRect(dialog, &rect) == 0) {
+        return;
+    }
+    const WindowPosition at = keptOnScreen({rect.left, rect.top}, rect.right - rect.left,
+                                           rect.bottom - rect.top, workAreaAt(rect));
+    if (at.left != rect.left || at.top != rect.top) {
+        SetWindowPos(dialog, nullptr, at.left, at.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
