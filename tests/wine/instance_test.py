@@ -1,6 +1,7 @@
 """One harumo.exe per slot file under Wine: a second start on the same date.ini brings the
 running window out of the tray and ends with code 0, leaving the slots whole; a copy in another
-folder runs beside it; a program ended by TerminateProcess blocks no later start."""
+folder runs beside it; a program ended by TerminateProcess blocks no later start; a start during
+a long close waits for it."""
 
 import os
 import signal
@@ -9,6 +10,9 @@ import time
 import unittest
 
 import wine_harumo as wh
+
+CLAIM_WAIT = 10.0  # seconds a start asks a program that does not answer
+SAVE_BEYOND_PATIENCE = 8.0  # how much longer than that the close's save takes
 
 # Thirteen filled slots, one locked: what a second program used to replace with its own board.
 DATE_INI = b"[DATA]\r\n" + b"".join(
@@ -101,6 +105,72 @@ class InstanceTest(wh.HarumoCase):
             self.harumo.process.send_signal(signal.SIGCONT)
         self.assertEqual(self.harumo.read_slot_file(), before)
         wh.dt.wait_until(lambda: self.windows() == [self.harumo.window], "one window of slots")
+
+
+class SecondStartDuringALongCloseTest(wh.HarumoCase):
+    """A start made while the running program takes long to save at its close (a board of
+    gigabytes) waits for the close to end, however long past its patience with a program that
+    does not answer, and then opens the slots that close saved."""
+
+    date_ini = DATE_INI
+
+    @classmethod
+    def prepare(cls, harumo):
+        # Wine flushes a Windows program's file with the host's fsync, in the program's own
+        # process: the library slows each flush of the running program as a huge board is slow.
+        harumo.env.update(LD_PRELOAD=os.environ["HARUMO_SLOW_SAVE_LIB"],
+                          HARUMO_TEST_SLOW_SAVE_SECONDS=str(int(CLAIM_WAIT + SAVE_BEYOND_PATIENCE)))
+
+    def test_a_start_during_the_close_waits_for_it_and_then_opens_the_saved_slots(self):
+        harumo = self.harumo
+        harumo.click("ComC", 7)
+        wh.dt.wait_until(lambda: harumo.row_colours(7) == [wh.RED] * 3, "row 7 locked")
+        size = self.desk.geometry(harumo.window)[2:]
+        self.desk.pointer_rest(1000, 600)  # away from both windows, and from their tooltips
+        self.desk.close_window(harumo.window)
+        # The save is under way once its temporary file is there.
+        wh.dt.wait_until(lambda: any(name.startswith("date.ini.tmp-")
+                                     for name in os.listdir(harumo.folder)),
+                         "the close's save to begin")
+        began = time.monotonic()
+        # The second start flushes at its own pace.
+        plain = {key: value for key, value in harumo.env.items()
+                 if key not in ("LD_PRELOAD", "HARUMO_TEST_SLOW_SAVE_SECONDS")}
+        again = self.desk.start([wh.RUNNER, harumo.exe], cwd=harumo.folder, extra_env=plain,
+                                log_name="again")
+        self.addCleanup(again.kill)
+
+        def sized(window):
+            try:
+                return self.desk.geometry(window)[2:]
+            except wh.dt.DesktopError:
+                return None  # gone meanwhile
+
+        def second_window():
+            # A start that gives up says so in a box of its own, and ends when it is closed.
+            self.assertFalse(self.desk.find_windows(name="^ハルモ$"), "the second start gave up")
+            self.assertIsNone(again.poll(), self.desk.output(again))
+            # Found by its program and size, not its title, which explains a button under the
+            # pointer, nor its number, which the X server gives out again once the first has gone.
+            if harumo.process.poll() is None:
+                return []
+            return [found for found in self.desk.find_windows(cls=r"^harumo\.exe$")
+                    if sized(found) == size]
+
+        window = wh.dt.wait_until(second_window, "the second start's window",
+                                  timeout=CLAIM_WAIT + SAVE_BEYOND_PATIENCE + 60)[0]
+        waited = time.monotonic() - began
+        self.assertEqual(harumo.process.returncode, 0)
+        self.assertGreater(waited, CLAIM_WAIT, "the second start opened before the close ended")
+        self.assertIsNone(again.poll(), self.desk.output(again))
+        self.assertEqual(harumo.read_slot_file().count(b"K7=R"), 1, "the close's save")
+        # The slots it opens are the ones that close saved.
+        harumo.window = window
+        wh.dt.wait_until(lambda: harumo.row_colours(7) == [wh.RED] * 3, "row 7 still locked")
+        wh.dt.wait_until(lambda: harumo.row_colours(2) == [wh.RED] * 3, "row 2 still locked")
+        harumo.process = again
+        self.assertEqual(harumo.close_and_wait(), 0)
+        print(f"the second start waited {waited:.1f} s for the close and then opened the slots")
 
 
 if __name__ == "__main__":
