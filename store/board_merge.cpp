@@ -40,6 +40,8 @@ SlotMerge mergeSlot(SlotIndex n, const SlotBoard& base, const SlotBoard& ours,
         merged.setLockState(n, theirLock);
         merge.takenIn = true;
     }
+    merge.differsFromTheirs =
+        !sameText(merged.sharedText(n), theirText) || merged.lockState(n) != theirLock;
     return merge;
 }
 
@@ -61,6 +63,15 @@ bool sameSlots(const SlotBoard& one, const SlotBoard& other) {
 bool BoardMerge::takesIn() const {
     for (const SlotMerge& slot : perSlot) {
         if (slot.takenIn) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BoardMerge::writesBack() const {
+    for (const SlotMerge& slot : perSlot) {
+        if (slot.differsFromTheirs) {
             return true;
         }
     }

@@ -20,13 +20,19 @@ struct SlotMerge {
     // Texts the slot no longer shows that the user may want back, newest last: the outside text
     // of a clash, or our text that an outside one replaced. Empty texts are not worth keeping.
     std::vector<SlotBoard::SharedText> earlierTexts;
+    // The merged slot is not what theirs holds, text or lock: the file needs writing again.
+    bool differsFromTheirs = false;
 };
 
 struct BoardMerge {
     SlotBoard board;
     std::array<SlotMerge, SLOT_COUNT> perSlot;
 
-    bool takesIn() const;                    // the board differs from ours
+    bool takesIn() const;  // the board differs from ours
+    // The board differs from theirs, by content: only then has the file anything to gain from a
+    // save. Two machines whose files a sync keeps in step would otherwise answer each other's
+    // saves for ever.
+    bool writesBack() const;
     std::vector<SlotIndex> clashes() const;  // top row first
 };
 

@@ -42,4 +42,10 @@ BoardHistory mergeHistories(const BoardHistory& ours, const BoardHistory& theirs
     return merged;
 }
 
+bool keepsMoreThan(const BoardHistory& merged, const BoardHistory& theirs) {
+    return std::ranges::any_of(merged.earlier(), [&theirs](const BoardHistory::Earlier& text) {
+        return !holds(theirs.earlier(), text);
+    });
+}
+
 }  // namespace harumo

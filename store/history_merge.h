@@ -21,4 +21,8 @@ std::deque<BoardHistory::Earlier> mergeEarlierTexts(
 // earlier texts anyway.
 BoardHistory mergeHistories(const BoardHistory& ours, const BoardHistory& theirs);
 
+// Whether merged keeps an earlier text that theirs lacks, in any order: only then has the file
+// that theirs came from anything to gain from a save.
+bool keepsMoreThan(const BoardHistory& merged, const BoardHistory& theirs);
+
 }  // namespace harumo

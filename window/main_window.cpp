@@ -442,9 +442,12 @@ void MainWindow::takeInHistory(const HistoryFileRead& read) {
         outside_.startStillTimer(STILL_DELAY);  // still being written
         return;
     }
+    // Saved back once for the texts the file lacks, not again until a change here: two
+    // machines whose bounds let different texts go would otherwise answer each other's saves
+    // for ever. The Undo steps alone are no reason: they are this program's own.
     if (read.outcome == FileRead::Outcome::Read) {
         history_ = mergeHistories(history_, read.history);
-        if (!(history_ == read.history)) {
+        if (keepsMoreThan(history_, read.history) && !std::exchange(historySavedBack_, true)) {
             saves_.onChange();
         }
     }
@@ -467,7 +470,7 @@ void MainWindow::takeInSlots(SlotFileRead read, const SlotBoard& ours,
         sameSlots(ours, board_) && readMerge
             ? std::move(*readMerge)
             : mergeBoards(file_.seenBoard(), board_, read.version.board, heldBeforeIn(history_));
-    bool toSave = !sameSlots(merge.board, read.version.board);
+    bool toSave = merge.writesBack();
     const SlotBoard before = board_;
     board_ = std::move(merge.board);
     file_.takeIn(std::move(read.version));

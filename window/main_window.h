@@ -88,7 +88,10 @@ public:
 
     void onLockClick(SlotIndex n);
     // Anything that changed the board: it is saved within about two seconds.
-    void onBoardChanged() { saves_.onChange(); }
+    void onBoardChanged() {
+        historySavedBack_ = false;
+        saves_.onChange();
+    }
     // The window may stand somewhere else: a place the user moved it to is saved with the slots,
     // as soon as a change.
     void onWindowMoved();
@@ -171,6 +174,9 @@ private:
     // A background save's failure was said, and none has succeeded since.
     bool problemShown_ = false;
     bool historyProblemShown_ = false;  // the same for the history alone
+    // A history taken in from outside was saved back for the texts it lacked, and nothing has
+    // changed here since.
+    bool historySavedBack_ = false;
     bool closed_ = false;
     bool closing_ = false;              // a close is under way and may still be called off
     Question asking_ = Question::None;  // a question is waiting for the user's answer

@@ -9,6 +9,7 @@ import time
 
 from desktop import DEFAULT_TIMEOUT, DesktopError, wait_until
 from harumo_e2e import RED, check, read_slot_file, write_slot_file
+from cases_slots import menus, open_menu
 
 
 def case_installed_program_keeps_slots_in_data_folder(ctx):
@@ -201,6 +202,7 @@ class SyncLoop:
         self.seen = [self.identity(one), self.identity(other)]
         self.stop = threading.Event()
         self.copies = 0
+        self.last_copy = time.monotonic()
         self.thread = threading.Thread(target=self.run)
 
     @staticmethod
@@ -221,6 +223,7 @@ class SyncLoop:
                     os.replace(target + ".sync", target)
                     self.seen = [self.identity(self.paths[0]), self.identity(self.paths[1])]
                     self.copies += 1
+                    self.last_copy = time.monotonic()
             time.sleep(0.05)
 
     def __enter__(self):
@@ -233,18 +236,21 @@ class SyncLoop:
 
 
 def case_two_machines_through_a_synced_file(ctx):
-    """Two harumo programs on two copies of one file that a sync loop copies back and forth:
-    a paste on either side reaches the other, and nothing is lost."""
+    """Two harumo programs on two copies of one file that a sync loop copies back and forth,
+    with the history beside it: a paste on either side reaches the other, nothing is lost, and
+    once nobody pastes the two programs stop writing."""
     with ctx.desktop() as desktop:
         folders = (ctx.folder("machine-one"), ctx.folder("machine-two"))
         paths = tuple(os.path.join(folder, "date.ini") for folder in folders)
+        histories = tuple(os.path.join(folder, "date.history.ini") for folder in folders)
         for path in paths:
             write_slot_file(path, {"K0": "Cshared"})
         one = ctx.start(desktop, folders[0])
         two = ctx.start(desktop, folders[1])
         desktop._xdotool("windowmove", two.window, 400, 100)  # out of the first one's way
         wait_until(lambda: two.origin == (400, 100), "the second window to move")
-        with SyncLoop(*paths):
+        with SyncLoop(*paths) as slot_sync, SyncLoop(*histories) as history_sync:
+            paste(one, 0, "zero from one")
             paste(one, 1, "from one")
             wait_slot(two, 1, "from one")
             paste(two, 2, "from two")
@@ -253,10 +259,15 @@ def case_two_machines_through_a_synced_file(ctx):
             paste(two, 4, "two again")
             wait_slot(two, 3, "one again")
             wait_slot(one, 4, "two again")
-            expected = {"K0": "Cshared", "K1": "Cfrom one", "K2": "Cfrom two", "K3": "Cone again",
-                        "K4": "Ctwo again"}
+            expected = {"K0": "Czero from one", "K1": "Cfrom one", "K2": "Cfrom two",
+                        "K3": "Cone again", "K4": "Ctwo again"}
             for harumo in (one, two):
                 wait_saved(harumo, expected)
+            wait_until(lambda: time.monotonic() - max(slot_sync.last_copy,
+                                                      history_sync.last_copy) > 3,
+                       "both programs to stop writing once nobody pastes", 30)
+            for history in histories:
+                check(history_holds(history, "K0 shared"), f"the earlier text in {history}")
             for harumo in (one, two):
                 harumo.close_box()
                 check(harumo.wait_exit() == 0, "exit code")
@@ -327,3 +338,68 @@ def case_file_option_names_the_slot_file(ctx):
         check(harumo.wait_exit() == 0, "exit code")
         wait_saved(harumo, {"K0": "Cpasted", "K8": "Rfrom the synced folder"})
         check(sorted(os.listdir(folder)) == ["harumo"], f"beside the program: {os.listdir(folder)}")
+
+
+# ---- the history file shared with other machines ------------------------------------------------
+
+def write_history_outside(path, earlier):
+    """A history file with these earlier texts ((slot, text), oldest first), as another
+    machine's harumo writes it, put in place by a rename as a synchronising client does."""
+    data = b"[EARLIER]\r\n" + b"".join(
+        f"E{n}=K{slot} {text}\r\n".encode() for n, (slot, text) in enumerate(earlier, 1))
+    temporary = f"{path}.outside"
+    with open(temporary, "wb") as file:
+        file.write(data)
+    os.replace(temporary, path)
+
+
+def history_holds(path, *texts):
+    try:
+        with open(path, "rb") as file:
+            data = file.read()
+    except FileNotFoundError:
+        return False
+    return all(text.encode() in data for text in texts)
+
+
+def case_outside_history_is_followed_and_kept(ctx):
+    """Another machine's history file, brought by a file sync, is never written over: a save
+    just after it, one that follows it while harumo runs and the close's save each keep both
+    sides' earlier texts, and the other side's reach the row menu's Earlier texts."""
+    with ctx.desktop(window_manager=True) as desktop:
+        folder = ctx.folder("program")
+        path = os.path.join(folder, "date.ini")
+        history = os.path.join(folder, "date.history.ini")
+        write_slot_file(path, {"K3": "Cfirst"})
+        harumo = ctx.start(desktop, folder)
+        paste(harumo, 3, "second")
+        # Before the save that follows the paste by about two seconds.
+        write_history_outside(history, [(3, "from there")])
+        wait_saved(harumo, {"K3": "Csecond"})
+        wait_until(lambda: history_holds(history, "from there", "first"),
+                   "both sides' earlier texts in the history file")
+
+        # A version that lacks nothing of this side's: the window follows it, and its new text
+        # is among the row's earlier texts, once harumo has read it.
+        write_history_outside(history, [(3, "from there"), (3, "first"), (6, "six from there")])
+
+        def bring_back():
+            open_menu(harumo, 6)
+            desktop.key("t", "Return")  # Earlier texts, its newest
+            try:
+                wait_until(lambda: not menus(harumo), "", timeout=2)
+            except DesktopError:  # "(none)" yet: not read so far
+                desktop.key("Escape", "Escape")
+                wait_until(lambda: not menus(harumo), "the menu to close")
+                return False
+            return slot_holds(harumo, 6, "six from there")
+        wait_until(bring_back, "the other side's text among row 7's earlier texts")
+        wait_saved(harumo, {"K6": "Csix from there"})
+        wait_until(lambda: history_holds(history, "from there", "first", "Change=bring-back"),
+                   "both sides' earlier texts and this side's steps in the history file")
+
+        write_history_outside(history, [(9, "nine at the close")])
+        harumo.close_box()
+        check(harumo.wait_exit() == 0, "exit code")
+        check(history_holds(history, "nine at the close", "from there", "first"),
+              f"the close kept both sides: {open(history, 'rb').read()!r}")

@@ -78,6 +78,8 @@ TEST(BoardMergeTest, EachSlotFollowsTheSideThatChangedIt) {
             EXPECT_EQ(slot.clash, c.clash);
             EXPECT_EQ(textsOf(slot.earlierTexts), c.earlier);
             EXPECT_EQ(merge.takesIn(), c.takenIn);
+            EXPECT_EQ(merge.writesBack(),
+                      c.merged.text != c.theirs.text || c.merged.lock != c.theirs.lock);
             EXPECT_EQ(merge.clashes(),
                       c.clash ? std::vector<SlotIndex>{row} : std::vector<SlotIndex>{});
             for (SlotIndex other = 0; other < SLOT_COUNT; ++other) {
@@ -120,6 +122,25 @@ TEST(BoardMergeTest, SlotsMergeApartAndTextsAreShared) {
         EXPECT_EQ(merge.board.text(untouched), base.text(untouched));
         EXPECT_FALSE(merge.perSlot[static_cast<std::size_t>(untouched)].takenIn);
     }
+}
+
+// The file another machine wrote back holds what this board holds, each text read anew: nothing
+// is to be written back, or two machines that a sync keeps in step would save for ever.
+TEST(BoardMergeTest, ABoardEqualToTheFileByContentWritesNothingBack) {
+    SlotBoard base, ours, theirs;
+    for (SlotIndex n = 0; n < SLOT_COUNT; ++n) {
+        base.setText(n, "old " + std::to_string(n));
+        ours.setText(n, "new " + std::to_string(n));
+        theirs.setText(n, "new " + std::to_string(n));
+    }
+    const BoardMerge merge = mergeBoards(base, ours, theirs);
+    EXPECT_FALSE(merge.writesBack());
+    EXPECT_FALSE(merge.takesIn());
+    theirs.setLockState(3, G);
+    ours.setLockState(3, G);
+    EXPECT_FALSE(mergeBoards(base, ours, theirs).writesBack());
+    ours.setText(4, "ours only");
+    EXPECT_TRUE(mergeBoards(base, ours, theirs).writesBack());
 }
 
 TEST(BoardMergeTest, WindowPlaceFollowsTheFileUnlessMovedHere) {

@@ -118,8 +118,8 @@ TEST_F(OutsideChangeTest, OwnSavesAndARemovedFileChangeNothing) {
     EXPECT_EQ(reload().text(1), "pasted");
 }
 
-// The history file of another machine, brought by a file sync: its earlier texts join ours, and
-// the next save writes both.
+// The history file of another machine, brought by a file sync: its earlier texts join ours. It
+// lacks none of ours, so nothing is saved for it until a save of the program's own.
 TEST_F(OutsideChangeTest, AnOutsideChangeOfTheHistoryJoinsItsEarlierTexts) {
     startWith("[DATA]\r\nK3=Cfirst\r\n");
     paste(3, "second");
@@ -136,7 +136,8 @@ TEST_F(OutsideChangeTest, AnOutsideChangeOfTheHistoryJoinsItsEarlierTexts) {
     ASSERT_NE(window->history().nextUndo(), nullptr) << "Undo stays this program's own";
     EXPECT_EQ(window->history().nextUndo()->kind, ChangeKind::Paste);
     EXPECT_EQ(board().text(3), "second") << "the slots are the slot file's business";
-    runBackgroundSave();
+    EXPECT_EQ(ui.saveTimers.size(), 1u) << "only the paste's save";
+    ASSERT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
     EXPECT_EQ(savedEarlier(3), (std::vector<std::string>{"from there", "first"}));
     EXPECT_EQ(savedEarlier(7), (std::vector<std::string>{"seven"}));
 }

@@ -10,7 +10,8 @@ import unittest
 import wine_harumo as wh
 
 sys.path.insert(0, os.path.join(wh.HERE, "..", "e2e"))
-from cases_sync import SyncLoop, race_outside_writes, write_outside  # noqa: E402
+from cases_sync import (SyncLoop, race_outside_writes, write_history_outside,  # noqa: E402
+                        write_outside)
 from harumo_e2e import read_slot_file  # noqa: E402
 
 NOTE_CAPTION = "^ハルモ$"
@@ -102,6 +103,63 @@ class OutsideChangesTest(wh.HarumoCase):
         wait_saved(path, expected)
         self.assertEqual(self.harumo.close_and_wait(), 0)
         wait_saved(path, expected)
+
+
+class HistoryTest(wh.HarumoCase):
+    """The history file, shared with another machine through a file sync: a version written
+    outside is never written over, and one that comes while harumo runs is followed."""
+    date_ini = data_file({"K6": "Cfirst"})
+
+    def history(self):
+        return os.path.join(self.harumo.folder, "date.history.ini")
+
+    def holds_all(self, *texts):
+        return all(history_holds(self.history(), text) for text in texts)
+
+    def test_1_a_save_keeps_a_history_written_outside_before_it(self):
+        paste(self.desk, self.harumo, 6, "second")
+        write_history_outside(self.history(), [(6, "from there")])
+        wait_saved(self.harumo.slot_file, {"K6": "Csecond"})
+        wh.dt.wait_until(lambda: self.holds_all(b"from there", b"first"),
+                         "both sides' earlier texts in the history file", timeout=30)
+
+    def popups(self):
+        """The program's windows besides its main one: menus and previews, as Wine maps them."""
+        return {w for w in self.desk.find_windows(cls="harumo") if w != self.harumo.window}
+
+    def test_2_a_history_written_outside_while_running_is_followed(self):
+        # A version that lacks nothing of this side's: its new text reaches the row menu's
+        # earlier texts, once harumo has read it.
+        write_history_outside(self.history(),
+                              [(6, "from there"), (6, "first"), (8, "eight from there")])
+        before = self.popups()
+
+        def bring_back():
+            self.harumo.click("Command1", 8, button=3)
+            wh.dt.wait_until(lambda: self.popups() - before, "the row menu")
+            self.desk.key("t", "Return")  # Earlier texts, its newest
+            try:
+                wh.dt.wait_until(lambda: not self.popups() - before, "", timeout=3)
+            except wh.dt.DesktopError:  # "(none)" yet: not read so far
+                self.desk.key("Escape", "Escape")
+                wh.dt.wait_until(lambda: not self.popups() - before, "the menu to close")
+                return False
+            try:
+                holds(self.desk, self.harumo, 8, "eight from there", timeout=5)
+                return True
+            except wh.dt.DesktopError:
+                return False
+        wh.dt.wait_until(bring_back, "the other side's text among row 9's earlier texts",
+                         timeout=60, step=0.5)
+        wait_saved(self.harumo.slot_file, {"K8": "Ceight from there"})
+        wh.dt.wait_until(lambda: self.holds_all(b"from there", b"first", b"Change=bring-back"),
+                         "both sides' earlier texts and this side's steps", timeout=30)
+
+    def test_3_the_close_keeps_a_history_written_just_before_it(self):
+        write_history_outside(self.history(), [(9, "nine at the close")])
+        self.assertEqual(self.harumo.close_and_wait(), 0)
+        self.assertTrue(self.holds_all(b"nine at the close", b"from there", b"first"),
+                        open(self.history(), "rb").read())
 
 
 class TwoMachinesTest(unittest.TestCase):
