@@ -15,6 +15,7 @@
 #include "store/ini_profile.h"
 #include "store/line_splitter.h"
 #include "store/out_of_memory.h"
+#include "store/page_warmer.h"
 #include "store/patient_read.h"
 #include "store/slot_file_location.h"
 #include "store/slot_value.h"
@@ -283,6 +284,7 @@ FileRead SlotFile::readOnce(SlotFileVersion& into, std::array<std::optional<int>
     corner = {};
     kept = KeptFile{};
     into.keys = {};
+    std::optional<PageWarmer> warmer;  // outlives the streams that use it
     std::array<std::unique_ptr<SlotValueStream>, SLOT_COUNT> streamed;
     const SlotValueStream* lastStreamed = nullptr;
     const TextFileReader* source = nullptr;
@@ -308,8 +310,10 @@ FileRead SlotFile::readOnce(SlotFileVersion& into, std::array<std::optional<int>
         if (streams == ValueStreams::None || section != DATA_SECTION ||
             source->encoding() != TextEncoding::Bytes)
             return nullptr;
-        streamed[key] =
-            std::make_unique<SlotValueStream>(likelyValueBytes(lastStreamed, atMost), atMost);
+        if (!warmer)
+            warmer.emplace();
+        streamed[key] = std::make_unique<SlotValueStream>(likelyValueBytes(lastStreamed, atMost),
+                                                          atMost, &*warmer);
         lastStreamed = streamed[key].get();
         return streamed[key].get();
     };

@@ -16,8 +16,9 @@ constexpr std::size_t HEAD_BYTES = 4 + SPACE_MARKER.size();
 
 }  // namespace
 
-SlotValueStream::SlotValueStream(std::size_t likelyBytes, std::size_t atMostBytes)
-    : text_{slot_.text, LineBreakBytes::EndTheText, likelyBytes, atMostBytes} {
+SlotValueStream::SlotValueStream(std::size_t likelyBytes, std::size_t atMostBytes,
+                                 PageWarmer* warmer)
+    : text_{slot_.text, LineBreakBytes::EndTheText, likelyBytes, atMostBytes, warmer} {
 }
 
 std::size_t SlotValueStream::take(std::string_view bytes) {

@@ -20,7 +20,7 @@ namespace harumo {
 // most (0 when that is not known).
 class SlotValueStream : public LineStream {
 public:
-    SlotValueStream(std::size_t likelyBytes, std::size_t atMostBytes);
+    SlotValueStream(std::size_t likelyBytes, std::size_t atMostBytes, PageWarmer* warmer = nullptr);
     SlotValueStream(const SlotValueStream&) = delete;
     SlotValueStream& operator=(const SlotValueStream&) = delete;
 

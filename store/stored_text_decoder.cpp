@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "store/byte_scan.h"
+#include "store/page_warmer.h"
 #include "store/stored_text_scan.h"
 #include "store/utf8.h"
 
@@ -139,12 +140,14 @@ Stop checkRest(const char* in, std::size_t size, std::size_t& pos, std::size_t l
 }  // namespace
 
 StoredTextDecoder::StoredTextDecoder(std::string& text, LineBreakBytes lineBreaks,
-                                     std::size_t expectedBytes, std::size_t atMostBytes)
+                                     std::size_t expectedBytes, std::size_t atMostBytes,
+                                     PageWarmer* warmer)
     : text_{&text},
       lineBreaks_{lineBreaks},
       start_{text.size()},
       used_{text.size()},
-      atMost_{atMostBytes} {
+      atMost_{atMostBytes},
+      warmer_{warmer} {
     text.reserve(start_ + expectedBytes + SLACK);
 }
 
@@ -161,6 +164,8 @@ void StoredTextDecoder::ensureRoom(std::size_t bytes) {
                            : std::max(needed, 2 * text_->capacity()));
     }
     text_->resize(std::min(text_->capacity(), std::max(needed, used_ + ROOM_STEP)));
+    if (warmer_)
+        warmer_->reached(text_->data() + used_, text_->data() + text_->capacity());
 }
 
 // Decodes the items that start before limit; returns where it stopped, which is a line break

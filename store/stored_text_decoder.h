@@ -7,6 +7,8 @@
 
 namespace harumo {
 
+class PageWarmer;
+
 // What a CR or LF among a stored text's bytes is: the end of the file's line that holds the text
 // (the stored form has none of its own), or one more byte of a text that came another way.
 enum class LineBreakBytes { EndTheText, AreText };
@@ -23,7 +25,7 @@ enum class LineBreakBytes { EndTheText, AreText };
 class StoredTextDecoder {
 public:
     StoredTextDecoder(std::string& text, LineBreakBytes lineBreaks, std::size_t expectedBytes,
-                      std::size_t atMostBytes = 0);
+                      std::size_t atMostBytes = 0, PageWarmer* warmer = nullptr);
 
     // Decodes the next bytes: how many of them belong to the text, fewer than given at the CR or
     // LF that ends it. Once a byte is not UTF-8, the rest is only searched for that end.
@@ -47,6 +49,7 @@ private:
     std::size_t start_;   // the string's size before
     std::size_t used_;    // where the text written so far ends; the string runs on a little
     std::size_t atMost_;  // room that may be needed beyond start_, or 0 when not known
+    PageWarmer* warmer_;
     Stage stage_ = Stage::Text;
     std::array<char, HELD_BYTES> held_{};  // a character or marker that the last piece cut
     std::size_t heldBytes_ = 0;
