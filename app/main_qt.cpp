@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/bus_search.h"
 #include "app/display_choice.h"
 #include "app/font_warm_up.h"
 #include "app/guarded_application.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = harumo::endWithoutDisplay(argc, argv)) {
         return *code;
     }
+    harumo::skipHopelessBusSearch();
     harumo::FontWarmUp fonts;
     harumo::GuardedApplication app{argc, argv};
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end

@@ -61,9 +61,11 @@ EXPECTED = {
 class SessionBus:
     """A D-Bus session of the test's own, where the accessibility bus starts on demand."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, at=None):
+        """at: a socket to listen on, as the user's own bus does, instead of one of its choice."""
+        where = [f"--address=unix:path={at}"] if at else []
         self.process = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1", *where],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=desktop.env)
         self.address = self.process.stdout.readline().decode().strip()
         check(self.address, "the session bus did not start")
@@ -187,6 +189,24 @@ def case_reading_english(ctx):
 def case_reading_japanese(ctx):
     """The same in Japanese under a Japanese locale."""
     read_in_language(ctx, "ja", JAPANESE)
+
+
+def case_found_on_the_users_own_bus(ctx):
+    """Where the session bus is the user's own, listening at its usual place in the runtime
+    folder and named by no variable, a screen reader finds the window on it all the same."""
+    with ctx.desktop() as desktop:
+        bus = SessionBus(desktop, at=os.path.join(desktop.env["XDG_RUNTIME_DIR"], "bus"))
+        try:
+            unnamed = {k: v for k, v in bus.env.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+            harumo = ctx.start(desktop, extra_env={**unnamed, **ENGLISH})
+            Atspi = atspi(bus)
+            app = wait_until(lambda: find_application(Atspi, harumo.process.pid),
+                             "harumo on the accessibility bus", START_TIMEOUT)
+            wait_until(lambda: any(o[1] == EXPECTED["en"]["paste 0"] for o in
+                                   read_buttons(Atspi, app)),
+                       "slot 1's P on the accessibility bus", START_TIMEOUT)
+        finally:
+            bus.stop()
 
 
 def tooltip_windows(desktop, pid, main):
