@@ -20,7 +20,6 @@ struct FileRead {
         Failed,   // something is there but could not be read: reason says why
     };
     Outcome outcome;
-    std::string bytes;
     std::string reason;
     // Failed only: another program holds the file (a sharing or lock violation), which it
     // usually lets go of within a moment, so that reading again may succeed.

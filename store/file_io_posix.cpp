@@ -205,29 +205,24 @@ FileRead openForReading(const std::filesystem::path& path, Descriptor& fd, struc
         if (error == ENOENT || error == ENOTDIR) {
             if (linkOutOfReach(path)) {
                 return {FileRead::Outcome::Failed,
-                        {},
                         describe(storeWording().cannotFollowLink, path, error)};
             }
-            return {FileRead::Outcome::Missing, {}, {}};
+            return {FileRead::Outcome::Missing, {}};
         }
-        return {FileRead::Outcome::Failed,
-                {},
-                describe(storeWording().cannotOpen, path, error),
+        return {FileRead::Outcome::Failed, describe(storeWording().cannotOpen, path, error),
                 transientError(error)};
     }
     if (::fstat(fd.get(), &info) != 0) {
-        return {FileRead::Outcome::Failed, {}, describe(storeWording().cannotExamine, path, errno)};
+        return {FileRead::Outcome::Failed, describe(storeWording().cannotExamine, path, errno)};
     }
     if (S_ISDIR(info.st_mode)) {
-        return {
-            FileRead::Outcome::Failed, {}, fillIn(storeWording().isFolder, {displayPath(path)})};
+        return {FileRead::Outcome::Failed, fillIn(storeWording().isFolder, {displayPath(path)})};
     }
     if (!S_ISREG(info.st_mode)) {
         return {FileRead::Outcome::Failed,
-                {},
                 fillIn(storeWording().notRegularFile, {displayPath(path)})};
     }
-    return {FileRead::Outcome::Read, {}, {}};
+    return {FileRead::Outcome::Read, {}};
 }
 
 }  // namespace
@@ -246,9 +241,7 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
             continue;
         if (got < 0) {
             const int error = errno;
-            return {FileRead::Outcome::Failed,
-                    {},
-                    describe(storeWording().cannotRead, path, error),
+            return {FileRead::Outcome::Failed, describe(storeWording().cannotRead, path, error),
                     transientError(error)};
         }
         if (got == 0)

@@ -201,8 +201,7 @@ Result writeTemporary(KernelHandle& file, const std::filesystem::path& name,
 FileRead openForReading(const std::filesystem::path& path, KernelHandle& file) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return {
-            FileRead::Outcome::Failed, {}, fillIn(storeWording().isFolder, {displayPath(path)})};
+        return {FileRead::Outcome::Failed, fillIn(storeWording().isFolder, {displayPath(path)})};
     }
     file = KernelHandle{CreateFileW(
         path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -212,18 +211,15 @@ FileRead openForReading(const std::filesystem::path& path, KernelHandle& file) {
         // Not a missing file: the slots it holds are where the link leads, out of reach now.
         if (error == ERROR_FILE_NOT_FOUND && danglingLink(path)) {
             return {FileRead::Outcome::Failed,
-                    {},
                     describe(storeWording().cannotFollowLink, path, error)};
         }
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-            return {FileRead::Outcome::Missing, {}, {}};
+            return {FileRead::Outcome::Missing, {}};
         }
-        return {FileRead::Outcome::Failed,
-                {},
-                describe(storeWording().cannotOpen, path, error),
+        return {FileRead::Outcome::Failed, describe(storeWording().cannotOpen, path, error),
                 transientError(error)};
     }
-    return {FileRead::Outcome::Read, {}, {}};
+    return {FileRead::Outcome::Read, {}};
 }
 
 }  // namespace
@@ -241,9 +237,7 @@ FileRead readFilePieces(const std::filesystem::path& path, FilePieces& pieces) {
         DWORD got = 0;
         if (!ReadFile(file.get(), room.data(), chunk, &got, nullptr)) {
             const DWORD error = GetLastError();
-            return {FileRead::Outcome::Failed,
-                    {},
-                    describe(storeWording().cannotRead, path, error),
+            return {FileRead::Outcome::Failed, describe(storeWording().cannotRead, path, error),
                     transientError(error)};
         }
         if (got == 0)

@@ -298,7 +298,7 @@ Result HistoryFile::removeLeftoverTemporaries() const {
 
 // A history too big for memory is one that could not be read: reported, and never replaced.
 FileRead HistoryFile::readInto(BoardHistory& history) const {
-    FileRead file{FileRead::Outcome::Failed, {}, {}};
+    FileRead file{FileRead::Outcome::Failed, {}};
     const Result done = orOutOfMemory(
         [&] {
             file = readPatiently(
@@ -321,7 +321,7 @@ FileRead HistoryFile::readInto(BoardHistory& history) const {
         },
         fillIn(storeWording().noMemoryToRead, {displayPath(path_)}));
     if (!done.ok()) {
-        file = FileRead{FileRead::Outcome::Failed, {}, done.reason()};
+        file = FileRead{FileRead::Outcome::Failed, done.reason()};
     }
     if (file.outcome != FileRead::Outcome::Read) {
         history.clear();

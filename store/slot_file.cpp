@@ -202,7 +202,7 @@ Result SlotFile::loadSlots(SlotBoard& board) {
 
 SlotFileRead SlotFile::readOutside() const {
     SlotFileRead read;
-    FileRead file{FileRead::Outcome::Failed, {}, {}};
+    FileRead file{FileRead::Outcome::Failed, {}};
     const Result done = orOutOfMemory(
         [&] {
             file = readVersion(read.version);
