@@ -34,7 +34,7 @@ LoadFailureChoice LoadFailureDialog::ask() {
 }
 
 bool LoadFailureDialog::event(QEvent* event) {
-    const bool handled = QMessageBox::event(event);
+    const bool handled = WholeTitleBox::event(event);
     // Placed once it has its size, and again once the desktop has framed it: the frame is what
     // tells how wide the window's frame will be.
     if (window_ && (event->type() == QEvent::Show || (!framed_ && framed()))) {

@@ -1,5 +1,6 @@
 #include "window/qt/whole_title_box.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QSpacerItem>
@@ -9,6 +10,14 @@
 namespace harumo::qt {
 
 WholeTitleBox::WholeTitleBox(QWidget* parent) : QMessageBox{parent} {
+}
+
+// A note shown again with another title takes no new show event.
+bool WholeTitleBox::event(QEvent* event) {
+    if (event->type() == QEvent::WindowTitleChange) {
+        makeRoomForTitle();
+    }
+    return QMessageBox::event(event);
 }
 
 void WholeTitleBox::showEvent(QShowEvent* event) {

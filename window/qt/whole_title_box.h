@@ -16,6 +16,7 @@ public:
     explicit WholeTitleBox(QWidget* parent);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
