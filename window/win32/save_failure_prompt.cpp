@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <optional>
@@ -142,6 +143,26 @@ SaveFailureChoice askAfterFailedSave(HWND owner, std::string_view path, std::str
     return SaveFailureChoice::KeepRunning;
 }
 
+namespace {
+
+// COM on this thread for as long as it lives; one already there is only counted once more.
+class ComApartment {
+public:
+    ComApartment() : started_{SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))} {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment() {
+        if (started_) {
+            CoUninitialize();
+        }
+    }
+
+private:
+    bool started_;
+};
+
+}  // namespace
+
 std::optional<std::filesystem::path> askOtherSlotFile(HWND owner) {
     // The table cannot hold the NULs between the filter's parts: it keeps '|' in their place.
     std::wstring filter = uiText(IDS_SAVE_FILE_FILTER);
@@ -157,6 +178,9 @@ std::optional<std::filesystem::path> askOtherSlotFile(HWND owner) {
     dialog.lpstrTitle = title.c_str();
     dialog.lpstrDefExt = L"ini";
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    // The dialog shows the shell's folders, which are COM objects: the thread needs an apartment,
+    // which the window otherwise starts only once its first picture is on the screen.
+    const ComApartment apartment;
     const SystemLibrary dialogs{L"comdlg32.dll"};
     auto* const getSaveFileName =
         dialogs.function<std::remove_pointer_t<decltype(&GetSaveFileNameW)>>("GetSaveFileNameW");
