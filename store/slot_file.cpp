@@ -262,12 +262,13 @@ FileRead SlotFile::readVersion(SlotFileVersion& into) const {
 
 namespace {
 
-// Room for a streamed value's text before it is known how long it is: what the last one took,
-// which a board of slots alike gets right, or a first guess; room never written costs nothing.
+// Room for a streamed value's text before it is known how long it is: what the last one took in
+// the file, where its markers made it longer than its text, which a board of slots alike gets
+// right, or a first guess. Room that is never written costs no memory.
 std::size_t likelyValueBytes(const SlotValueStream* last, std::size_t atMost) {
     constexpr std::size_t FIRST_GUESS = std::size_t{16} << 20;
     const std::size_t lastBytes = last ? last->bytesTaken() : 0;
-    const std::size_t likely = lastBytes > 0 ? lastBytes + lastBytes / 8 : FIRST_GUESS;
+    const std::size_t likely = lastBytes > 0 ? lastBytes + lastBytes / 16 : FIRST_GUESS;
     return atMost > 0 ? std::min(likely, atMost) : likely;
 }
 
