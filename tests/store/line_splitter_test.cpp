@@ -26,6 +26,20 @@ public:
     std::vector<std::string> seen;  // content, line break, content, line break, ...
 };
 
+// The text as a file of its size brings it to a splitter: in pieces of piece bytes.
+void splitInPieces(std::string_view text, std::size_t piece, LineSink& sink) {
+    LineSplitter splitter{sink};
+    splitter.expect(text.size());
+    for (std::size_t at = 0; at < text.size(); at += piece)
+        splitter.append(text.substr(at, piece));
+    splitter.finish();
+}
+
+// Three long lines, the first two of them keys.
+std::string longLines(const std::string& value) {
+    return "[DATA]\r\nK0=" + value + "\r\n\r\nX=" + value + "\nK1=" + value;
+}
+
 // A file reaches the splitter in pieces of whatever size a read returns: a line, or a run of
 // line breaks, cut between two pieces must come out as it does from the whole text at hand.
 TEST(LineSplitterTest, PiecesOfAnySizeGiveTheLinesOfTheWholeText) {
@@ -44,10 +58,7 @@ TEST(LineSplitterTest, PiecesOfAnySizeGiveTheLinesOfTheWholeText) {
         for (const std::size_t piece : {1u, 2u, 3u, 7u, 4096u}) {
             SCOPED_TRACE(text.substr(0, 20) + " in pieces of " + std::to_string(piece));
             Lines pieces;
-            LineSplitter splitter{pieces};
-            for (std::size_t at = 0; at < text.size(); at += piece)
-                splitter.append(std::string_view{text}.substr(at, piece));
-            splitter.finish();
+            splitInPieces(text, piece, pieces);
             EXPECT_EQ(pieces.seen, whole.seen);
         }
     }
@@ -81,14 +92,11 @@ TEST(LineSplitterTest, ALongLineBeyondWhatTheSinkNeedsIsDroppedUpToItsBreak) {
         int asked = 0;
     };
     const std::string value(3'000'000, 'v');
-    const std::string text = "[DATA]\r\nK0=" + value + "\r\n\r\nX=" + value + "\nK1=" + value;
+    const std::string text = longLines(value);
     for (const std::size_t piece : {1000u, 65536u, 5'000'000u}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece));
         Heads heads;
-        LineSplitter splitter{heads};
-        for (std::size_t at = 0; at < text.size(); at += piece)
-            splitter.append(std::string_view{text}.substr(at, piece));
-        splitter.finish();
+        splitInPieces(text, piece, heads);
         EXPECT_EQ(heads.seen, (std::vector<std::string>{"[DATA]", "\r\n", "K0=", "\r\n\r\n",
                                                         "X=" + value, "\n", "K1=", ""}));
         EXPECT_EQ(heads.asked, 3) << "once for each long line";
@@ -126,15 +134,11 @@ TEST(LineSplitterTest, ALongLineThatTheSinkStreamsReachesItsStreamPieceByPiece) 
         std::vector<std::size_t> atMost;
     };
     const std::string value(3'000'000, 'v');
-    const std::string text = "[DATA]\r\nK0=" + value + "\r\n\r\nX=" + value + "\nK1=" + value;
+    const std::string text = longLines(value);
     for (const std::size_t piece : {1000u, 65536u, 5'000'000u}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece));
         Streams sink;
-        LineSplitter splitter{sink};
-        splitter.expect(text.size());
-        for (std::size_t at = 0; at < text.size(); at += piece)
-            splitter.append(std::string_view{text}.substr(at, piece));
-        splitter.finish();
+        splitInPieces(text, piece, sink);
         EXPECT_EQ(sink.seen,
                   (std::vector<std::string>{"[DATA]", "\r\n", "K0=<streamed>", "\r\n\r\n",
                                             "X=" + value, "\n", "K1=<streamed>", ""}));
