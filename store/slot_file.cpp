@@ -223,6 +223,7 @@ bool SlotFile::changedSinceSeen() const {
 }
 
 void SlotFile::takeIn(SlotFileVersion version) {
+    lastTakenIn_ = version.board;
     see(std::move(version));
 }
 

@@ -112,6 +112,12 @@ public:
     const SlotBoard& seenBoard() const { return seenBoard_; }
     // A version read by readOutside, once merged, is the one seen.
     void takeIn(SlotFileVersion version);
+    // Whether board is, by content, the version that takeIn last took: the other program wrote
+    // the same again, as one does that keeps its own text against ours, as ours is kept against
+    // its. Writing ours back once more would only start the same round again.
+    bool repeatsLastTakenIn(const SlotBoard& board) const {
+        return lastTakenIn_ && *lastTakenIn_ == board;
+    }
     // The last save failed because the file had changed since it was seen.
     bool changedOutside() const { return changedOutside_; }
 
@@ -158,6 +164,7 @@ private:
     SeenFile seen_;
     bool changedOutside_ = false;
     std::future<LoadRead> ahead_;  // valid from readAhead until the load that takes it
+    std::optional<SlotBoard> lastTakenIn_;
 };
 
 }  // namespace harumo

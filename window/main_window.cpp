@@ -431,7 +431,7 @@ void MainWindow::takeIn(OutsideTake taken) {
         takeInHistory(*taken.history);
     }
     if (taken.read) {
-        takeInSlots(std::move(*taken.read), taken.ours, std::move(taken.merge));
+        takeInSlots(std::move(taken));
     }
 }
 
@@ -456,8 +456,8 @@ void MainWindow::takeInHistory(const HistoryFileRead& read) {
 
 // A file that is gone leaves the slots as they are, and the next save writes it again. One that
 // could not be read is read at its next change; until then saves leave it alone.
-void MainWindow::takeInSlots(SlotFileRead read, const SlotBoard& ours,
-                             std::optional<BoardMerge> readMerge) {
+void MainWindow::takeInSlots(OutsideTake taken) {
+    SlotFileRead& read = *taken.read;
     if (read.outcome != FileRead::Outcome::Read) {
         return;
     }
@@ -467,10 +467,13 @@ void MainWindow::takeInSlots(SlotFileRead read, const SlotBoard& ours,
     }
     // The board may have changed while the file was read: the merge is made again with it.
     BoardMerge merge =
-        sameSlots(ours, board_) && readMerge
-            ? std::move(*readMerge)
+        sameSlots(taken.ours, board_) && taken.merge
+            ? std::move(*taken.merge)
             : mergeBoards(file_.seenBoard(), board_, read.version.board, heldBeforeIn(history_));
-    bool toSave = merge.writesBack();
+    // Two programs that a sync keeps in step, each keeping its own text against the other's
+    // (one that it takes for a stale copy), would otherwise write back and forth for ever: the
+    // same version again is not answered. Ours is in the next save of a change here.
+    bool toSave = merge.writesBack() && !taken.repeatsLast;
     const SlotBoard before = board_;
     board_ = std::move(merge.board);
     file_.takeIn(std::move(read.version));

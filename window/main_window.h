@@ -148,7 +148,7 @@ private:
     void startOutsideRead();
     void takeIn(OutsideTake take);
     void takeInHistory(const HistoryFileRead& read);
-    void takeInSlots(SlotFileRead read, const SlotBoard& ours, std::optional<BoardMerge> readMerge);
+    void takeInSlots(OutsideTake taken);
 
     WindowUi& ui_;
     OutsideChangeUi& outside_;

@@ -24,6 +24,7 @@ OutsideTake OutsideRead::readNow(const SlotFile& file, const HistoryFile& histor
         if (take.read->outcome == FileRead::Outcome::Read) {
             take.merge = mergeBoards(file.seenBoard(), take.ours, take.read->version.board,
                                      heldBeforeIn(history));
+            take.repeatsLast = file.repeatsLastTakenIn(take.read->version.board);
         }
     }
     if (historyFile.changedSinceSeen()) {

@@ -23,6 +23,8 @@ struct OutsideTake {
     SlotBoard ours;                   // the board the merge started from
     std::optional<BoardMerge> merge;  // when the slot file was read whole
     std::optional<HistoryFileRead> history;
+    // The slot file is, by content, the version last taken in (SlotFile::repeatsLastTakenIn).
+    bool repeatsLast = false;
 };
 
 // One read of the slot file, and its merge, on a thread of its own: a file of hundreds of

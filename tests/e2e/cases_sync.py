@@ -235,6 +235,12 @@ class SyncLoop:
         self.thread.join()
 
 
+def quiet(*loops, what):
+    """Until none of the sync loops has copied a file for five seconds: longer than a round of
+    two programs answering each other's saves."""
+    wait_until(lambda: time.monotonic() - max(loop.last_copy for loop in loops) > 5, what, 60)
+
+
 def case_two_machines_through_a_synced_file(ctx):
     """Two harumo programs on two copies of one file that a sync loop copies back and forth,
     with the history beside it: a paste on either side reaches the other, nothing is lost, and
@@ -247,6 +253,7 @@ def case_two_machines_through_a_synced_file(ctx):
             write_slot_file(path, {"K0": "Cshared"})
         one = ctx.start(desktop, folders[0])
         two = ctx.start(desktop, folders[1])
+        one.history, two.history = histories
         desktop._xdotool("windowmove", two.window, 400, 100)  # out of the first one's way
         wait_until(lambda: two.origin == (400, 100), "the second window to move")
         with SyncLoop(*paths) as slot_sync, SyncLoop(*histories) as history_sync:
@@ -263,11 +270,25 @@ def case_two_machines_through_a_synced_file(ctx):
                         "K3": "Cone again", "K4": "Ctwo again"}
             for harumo in (one, two):
                 wait_saved(harumo, expected)
-            wait_until(lambda: time.monotonic() - max(slot_sync.last_copy,
-                                                      history_sync.last_copy) > 3,
-                       "both programs to stop writing once nobody pastes", 30)
+            expected.pop("K0")
+            quiet(slot_sync, history_sync,
+                  what="both programs to stop writing once nobody pastes")
             for history in histories:
                 check(history_holds(history, "K0 shared"), f"the earlier text in {history}")
+            # Brought back on one side: a text that both held before. The other side takes it for
+            # a stale copy and keeps its own; the two then stop writing, and neither text is lost.
+            copies = slot_sync.copies
+            open_menu(one, 0)
+            desktop.key("t", "Return")  # Earlier texts, its newest: "shared"
+            wait_slot(one, 0, "shared")
+            wait_until(lambda: slot_sync.copies > copies, "the bring-back synchronised")
+            quiet(slot_sync, history_sync,
+                  what="both programs to stop writing after the bring-back")
+            for harumo in (one, two):
+                for text in ("shared", "zero from one"):
+                    check(slot_holds(harumo, 0, text)
+                          or history_holds(harumo.history, f"K0 {text}"),
+                          f"{text!r} lost on one side")
             for harumo in (one, two):
                 harumo.close_box()
                 check(harumo.wait_exit() == 0, "exit code")

@@ -118,6 +118,28 @@ TEST_F(OutsideChangeTest, OwnSavesAndARemovedFileChangeNothing) {
     EXPECT_EQ(reload().text(1), "pasted");
 }
 
+// A text this slot held before, written back from outside, is taken for a stale copy: ours stays
+// and is written back once. The same version written again is not answered, or two programs
+// that each keep their own text would write back and forth for ever.
+TEST_F(OutsideChangeTest, TheSameOutsideVersionAgainIsNotWrittenBackAgain) {
+    startWith("[DATA]\r\nK0=Cold\r\n");
+    paste(0, "new");
+    runBackgroundSave();
+    const std::size_t saves = ui.saveTimers.size();
+    writeBytes(iniPath(), "[DATA]\r\nK0=Cold\r\n");
+    fileTouched();
+    EXPECT_EQ(board().text(0), "new");
+    ASSERT_EQ(ui.saveTimers.size(), saves + 1) << "ours is written back";
+    runBackgroundSave();
+    EXPECT_EQ(reload().text(0), "new");
+    writeBytes(iniPath(), "[DATA]\r\nK0=Cold\r\n");
+    fileTouched();
+    EXPECT_EQ(board().text(0), "new");
+    EXPECT_EQ(ui.saveTimers.size(), saves + 1) << "not again for the same version";
+    ASSERT_EQ(window->onCloseRequest(CloseOrigin::User), AfterClose::Quit);
+    EXPECT_EQ(reload().text(0), "new") << "the close writes ours";
+}
+
 // The history file of another machine, brought by a file sync: its earlier texts join ours. It
 // lacks none of ours, so nothing is saved for it until a save of the program's own.
 TEST_F(OutsideChangeTest, AnOutsideChangeOfTheHistoryJoinsItsEarlierTexts) {
