@@ -6,9 +6,11 @@
 //   - with the history, just changed: both files are written, side by side;
 //   - with the history again, unchanged since: what the close writes after the save in the
 //     background has written the last change, or a save after the window moved.
-// All on the same disk; the median of each and the ratios. The goal: within 1.2 times. A changed
-// history costs its file's own flush to disk, which is most of what it costs where a flush is
-// quick; an unchanged one is not written again.
+// All on the same disk; the median of each with its middle half, and the ratio to the baseline
+// of the same round, whose median and middle half say more than medians alone on a disk that
+// other programs keep busy. The goal: within 1.2 times. A changed history costs its file's own
+// flush to disk, and its rename the release of the file it replaces, which together are most of
+// what it costs where a flush is quick; an unchanged one is not written again.
 // Run: build/<dir>/bench/save/history_save_bench
 #include <algorithm>
 #include <array>
@@ -25,7 +27,7 @@ namespace harumo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int ROUNDS = 81;
+constexpr int ROUNDS = 121;
 
 std::string shortText(int n) {
     return "snippet " + std::to_string(n) + ": the quick brown fox jumps over the lazy dog";
@@ -48,9 +50,33 @@ int fill(SlotBoard& board, BoardHistory& history) {
     return text;
 }
 
-double median(std::vector<double> values) {
+// The median and the quartiles around it.
+struct Spread {
+    double low;
+    double median;
+    double high;
+};
+
+Spread spreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t last = values.size() - 1;
+    return {values[last / 4], values[last / 2], values[last * 3 / 4]};
+}
+
+std::vector<double> ratiosTo(const std::vector<double>& times, const std::vector<double>& base) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < times.size(); ++round)
+        ratios.push_back(times[round] / base[round]);
+    return ratios;
+}
+
+void report(const char* what, const std::vector<double>& times, const std::vector<double>& base) {
+    const Spread ms = spreadOf(times);
+    const Spread ratio = spreadOf(ratiosTo(times, base));
+    std::printf("%-40s %7.3f ms [%.3f-%.3f]", what, ms.median, ms.low, ms.high);
+    if (&times != &base)
+        std::printf("  %.2f x the baseline [%.2f-%.2f]", ratio.median, ratio.low, ratio.high);
+    std::printf("\n");
 }
 
 // How long one save took, in milliseconds; a negative time when it failed.
@@ -92,18 +118,14 @@ int run() {
             times[way].push_back(ms);
         }
     }
-    const double base = median(times[Plain]);
-    const double changed = median(times[Changed]);
-    const double unchanged = median(times[Unchanged]);
-    std::printf("board of %d short slots; history of %zu steps and %zu earlier texts\n", SLOT_COUNT,
-                history.undoSteps().size(), history.earlier().size());
-    std::printf("save without a history (baseline):        %8.3f ms (median of %d)\n", base,
-                ROUNDS);
-    std::printf("save with the history, just changed:      %8.3f ms (%.2f x the baseline)\n",
-                changed, changed / base);
+    std::printf("board of %d short slots; history of %zu steps and %zu earlier texts; %d rounds\n",
+                SLOT_COUNT, history.undoSteps().size(), history.earlier().size(), ROUNDS);
     std::printf(
-        "save with the history, unchanged since:   %8.3f ms (%.2f x the baseline; goal 1.2)\n",
-        unchanged, unchanged / base);
+        "median [middle half] of each save, and of its ratio to the same round's baseline\n");
+    report("save without a history (baseline):", times[Plain], times[Plain]);
+    report("save with the history, just changed:", times[Changed], times[Plain]);
+    report("save with the history, unchanged since:", times[Unchanged], times[Plain]);
+    std::printf("goal: within 1.2 x the baseline\n");
     return 0;
 }
 
