@@ -342,16 +342,20 @@ HistoryFileRead HistoryFile::readOutside() const {
 Result HistoryFile::load(BoardHistory& history) {
     HistoryFileRead read = readOutside();
     history = read.history;
-    takeIn(read);
+    see(read, storeWording().notReplacingUnread);
     return read.outcome == FileRead::Outcome::Failed ? Result::failure(read.reason)
                                                      : Result::success();
 }
 
 void HistoryFile::takeIn(const HistoryFileRead& read) {
+    see(read, storeWording().notReplacingChanged);
+}
+
+void HistoryFile::see(const HistoryFileRead& read, const std::string& refusal) {
     seen_.saw(read.identity);
     changedOutside_ = false;
     if (read.outcome == FileRead::Outcome::Failed) {
-        refusal_ = fillIn(storeWording().notReplacingUnread, {displayPath(path_), read.reason});
+        refusal_ = fillIn(refusal, {displayPath(path_), read.reason});
         return;
     }
     refusal_.clear();

@@ -62,7 +62,8 @@ public:
     // thread while no save runs.
     HistoryFileRead readOutside() const;
     bool changedSinceSeen() const { return seen_.changedSince(); }
-    // A version read by readOutside, once merged, is the one seen: saving may replace it.
+    // A version read by readOutside, once merged, is the one seen: saving may replace it. One
+    // that could not be read is refused, as at load, until a read of a later version succeeds.
     void takeIn(const HistoryFileRead& read);
     // The last save failed because the file had changed since it was seen.
     bool changedOutside() const { return changedOutside_; }
@@ -75,6 +76,8 @@ private:
     friend struct SlotFilePause;
 
     FileRead readInto(BoardHistory& history) const;
+    // The version read is the one seen; one that could not be read is refused in these words.
+    void see(const HistoryFileRead& read, const std::string& refusal);
 
     std::filesystem::path path_;
     MissingFolder missingFolder_;

@@ -30,6 +30,10 @@ struct StoreWording {
     // Shown after "not saved to %1": it names neither again. %2: why the file could not be read.
     std::string notReplacingUnread =
         "the file could not be read at start and is left as it was: %2";
+    // The same for a file that another program changed while this one ran.
+    std::string notReplacingChanged =
+        "the file was changed by another program and could not be read, so it is left as it "
+        "was: %2";
     std::string saveFailed = "the save failed";
     std::string saveFailedWith = "the save failed: %1";  // %1: what the failure said
     // What a save leaves behind, cleared at start.

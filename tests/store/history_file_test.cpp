@@ -235,5 +235,25 @@ TEST(HistoryFile, AnUnreadableOneIsRefusedUntilARead) {
     EXPECT_TRUE(file.save(history).ok());
 }
 
+// A version that another program wrote while this one ran, and that cannot be read, is left
+// alone too, and the refusal says when it came about.
+TEST(HistoryFile, AnUnreadableVersionFromOutsideIsRefusedInItsOwnWords) {
+    TempFolder folder;
+    const std::filesystem::path path = folder / "h.ini";
+    HistoryFile file{path};
+    BoardHistory history;
+    ASSERT_TRUE(file.load(history).ok());
+    std::filesystem::create_directory(path);
+    ASSERT_TRUE(file.changedSinceSeen());
+    const HistoryFileRead read = file.readOutside();
+    ASSERT_EQ(read.outcome, FileRead::Outcome::Failed);
+    file.takeIn(read);
+    const Result refused = file.save(history);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.reason().find("changed by another program"), std::string::npos)
+        << refused.reason();
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
 }  // namespace
 }  // namespace harumo

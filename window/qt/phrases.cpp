@@ -52,6 +52,8 @@ StoreWording Phrases::storeWording() {
         .noMemoryToSave = utf8(tr("not enough memory to save the slots to %1")),
         .notReplacingUnread =
             utf8(tr("the file could not be read at start and is left as it was: %2")),
+        .notReplacingChanged = utf8(tr("the file was changed by another program and could not be "
+                                       "read, so it is left as it was: %2")),
         .saveFailed = utf8(tr("the save failed")),
         .saveFailedWith = utf8(tr("the save failed: %1")),
         .cannotListFolder = utf8(tr("cannot list the folder %1: %2")),

@@ -78,6 +78,7 @@ StoreWording storeWordingOf(HMODULE module, UiLanguage language) {
         {IDS_REASON_CANNOT_CREATE_FOLDER, &StoreWording::cannotCreateFolder},
         {IDS_REASON_NO_MEMORY_TO_SAVE, &StoreWording::noMemoryToSave},
         {IDS_REASON_NOT_REPLACING_UNREAD, &StoreWording::notReplacingUnread},
+        {IDS_REASON_NOT_REPLACING_CHANGED, &StoreWording::notReplacingChanged},
         {IDS_REASON_SAVE_FAILED, &StoreWording::saveFailed},
         {IDS_REASON_SAVE_FAILED_WITH, &StoreWording::saveFailedWith},
         {IDS_REASON_CANNOT_LIST_FOLDER, &StoreWording::cannotListFolder},

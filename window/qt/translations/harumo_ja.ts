@@ -160,6 +160,10 @@
         <translation>ファイルは起動時に読めなかったため、そのままにしてあります: %2</translation>
     </message>
     <message>
+        <source>the file was changed by another program and could not be read, so it is left as it was: %2</source>
+        <translation>ファイルは別のプログラムが変更した後に読めなかったため、そのままにしてあります: %2</translation>
+    </message>
+    <message>
         <source>the save failed</source>
         <translation>保存に失敗しました</translation>
     </message>
