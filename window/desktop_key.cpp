@@ -64,12 +64,15 @@ void DesktopKey::onDesktopKey() {
     }
     cameFrom_ = ui_.rememberKeyboardHolder();
     cameFromTray_ = window_.trayPlace() == WindowPlace::InTray;
+    // The choice is open before the window is shown: a system may activate the window as it
+    // shows it, and one that had the keyboard already gets no word of its coming.
+    mode_ = KeyMode::Summoned;
+    arrived_ = cameFrom_ == KeyboardHolder::ThisWindow;
+    typeAhead_.reset();
     if (window_.onShowRequest() != ShowOutcome::Shown) {
+        mode_ = KeyMode::Window;
         return;
     }
-    mode_ = KeyMode::Summoned;
-    arrived_ = false;
-    typeAhead_.reset();
     ui_.takeKeyboardForChoice(lastChosen_);
 }
 

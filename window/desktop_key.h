@@ -82,6 +82,9 @@ public:
                                          TypeAhead::Clock::time_point at);
 
     KeyMode mode() const { return mode_; }
+    // While the choice is open and the window has the keyboard, the focused slot's text is what
+    // the user looks for: its preview shows below its copy button.
+    bool previewsFocus() const { return mode_ == KeyMode::Summoned && arrived_; }
 
 private:
     enum class Paste { Yes, No };

@@ -11,7 +11,7 @@ import sys
 from desktop import START_TIMEOUT, X11, wait_until
 from harumo_e2e import check, hide_into_tray, write_slot_file
 from cases_reaching import focused_window
-from cases_reading import ENGLISH, SessionBus
+from cases_reading import ENGLISH, SessionBus, tooltip_windows
 
 DESKTOP_KEY = "ctrl+alt+Insert"
 
@@ -56,6 +56,19 @@ def summon(desktop, harumo):
                "the desktop key to bring harumo with the keyboard")
 
 
+def preview_below(desktop, harumo, row):
+    """The tooltip of harumo's that stands just below row's copy button, if one shows."""
+    left, top, _, height = harumo.place("Command1", row)
+    x0, y0 = harumo.origin
+    for tip in tooltip_windows(desktop, harumo.process.pid, harumo.window):
+        if not desktop.viewable(tip):
+            continue
+        x, y, _, _ = desktop.geometry(tip)
+        if abs(y - (y0 + top + height)) <= 4 and abs(x - (x0 + left)) <= 4:
+            return tip
+    return None
+
+
 def start_with_slots(ctx, desktop, values, keys=None, extra_env=None):
     folder = ctx.folder("program")
     stored = {f"K{n}": "C" for n in range(20)}
@@ -71,13 +84,18 @@ def case_desktop_key_brings_and_sends_back(ctx):
     """The key brings the window from the front and from the tray with the keyboard; Escape and
     the key pressed again send it back where it came from, the keyboard to the text field."""
     with ctx.desktop(window_manager=True) as desktop:
-        harumo = start_with_slots(ctx, desktop, {"K0": "Cfirst"})
+        harumo = start_with_slots(ctx, desktop, {"K0": "Cfirst", "K1": "Csecond"})
         field = TextField(ctx, desktop)
 
         summon(desktop, harumo)
+        # The focused slot's preview shows below its copy button, and follows the focus.
+        wait_until(lambda: preview_below(desktop, harumo, 0), "row 1's preview below it")
+        desktop.key("Down")
+        wait_until(lambda: preview_below(desktop, harumo, 1), "row 2's preview below it")
         desktop.key("Escape")
         wait_until(field.has_keyboard, "Escape to give the keyboard back")
         check(desktop.viewable(harumo.window), "the window left the front for the tray")
+        wait_until(lambda: not preview_below(desktop, harumo, 1), "the preview to go")
 
         summon(desktop, harumo)
         desktop.key(DESKTOP_KEY)

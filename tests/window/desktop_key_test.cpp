@@ -222,6 +222,36 @@ TEST_F(DesktopKeyTest, AFailedCopyBeepsAndKeepsTheChoiceOpen) {
     EXPECT_EQ(keys->mode(), KeyMode::Summoned);
 }
 
+TEST_F(DesktopKeyTest, TheFocusedSlotIsPreviewedOnceTheWindowHasTheKeyboard) {
+    struct Case {
+        const char* what;
+        KeyboardHolder holder;
+        bool activatedWhileRaised;
+        bool previewsAtOnce;
+    };
+    const Case cases[] = {
+        {"activated later", KeyboardHolder::OtherProgram, false, false},
+        {"activated as it is raised", KeyboardHolder::OtherProgram, true, true},
+        {"active already", KeyboardHolder::ThisWindow, false, true},
+    };
+    for (const Case& c : cases) {
+        startKeys();
+        fake.holder = c.holder;
+        if (c.activatedWhileRaised) {
+            ui.whileRaised = [this] { keys->onKeyboardCame(); };
+        }
+        keys->onDesktopKey();
+        EXPECT_EQ(keys->previewsFocus(), c.previewsAtOnce) << c.what;
+        keys->onKeyboardCame();
+        EXPECT_TRUE(keys->previewsFocus()) << c.what;
+        // Leaving ends the choice, and the preview with it.
+        keys->onKeyboardLeft();
+        EXPECT_FALSE(keys->previewsFocus()) << c.what;
+        EXPECT_EQ(keys->mode(), KeyMode::Window) << c.what;
+        ui.whileRaised = nullptr;
+    }
+}
+
 TEST_F(DesktopKeyTest, TheChoiceEndsWhenTheUserGoesToAnotherProgram) {
     startKeys();
     keys->onDesktopKey();
@@ -231,6 +261,7 @@ TEST_F(DesktopKeyTest, TheChoiceEndsWhenTheUserGoesToAnotherProgram) {
     keys->onKeyboardCame();
     keys->onKeyboardLeft();
     EXPECT_EQ(keys->mode(), KeyMode::Window);
+    EXPECT_FALSE(keys->previewsFocus());
     // Outside the choice a chosen slot does nothing.
     fake.calls.clear();
     keys->onChooseSlot(3);

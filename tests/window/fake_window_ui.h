@@ -79,6 +79,7 @@ public:
     // Runs while the tray is told to drop the icon: a tray asked across programs hands this
     // program the requests sent to it meanwhile, as a Windows shell does.
     std::function<void()> whileTrayIconRemoved;
+    std::function<void()> whileRaised;  // a system that activates the window as it raises it
 
     void showRow(SlotIndex n, const RowLook& look) override {
         rows[static_cast<std::size_t>(n)] = {look.flag, look.color, look.pasteEnabled, look.label};
@@ -121,7 +122,12 @@ public:
         windowShown = true;
         calls.push_back("show");
     }
-    void raiseWindow() override { calls.push_back("raise"); }
+    void raiseWindow() override {
+        calls.push_back("raise");
+        if (whileRaised) {
+            whileRaised();
+        }
+    }
     TrayIcon showTrayIcon() override {
         calls.push_back("tray icon add");
         trayIconShown = desktopHasTray;

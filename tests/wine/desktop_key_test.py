@@ -95,12 +95,21 @@ class DesktopKeyTest(unittest.TestCase):
         wh.dt.wait_until(self.harumo_in_front, "the desktop key to bring harumo in front")
 
     @classmethod
-    def notepad_text(cls):
+    def ask_focus_peer(cls, *arguments):
         program = os.path.join(os.path.dirname(wh._options.peer), "focus_peer.exe")
-        shown = wh.subprocess.run([wh.RUNNER, program, "text", cls.notepad_title],
-                                  env={**cls.desk.env, **cls.harumo.env}, capture_output=True,
-                                  text=True, timeout=60).stdout
+        return wh.subprocess.run([wh.RUNNER, program, *arguments],
+                                 env={**cls.desk.env, **cls.harumo.env}, capture_output=True,
+                                 text=True, timeout=60).stdout
+
+    @classmethod
+    def notepad_text(cls):
+        shown = cls.ask_focus_peer("text", cls.notepad_title)
         return bytes.fromhex(shown.split("=", 1)[1].strip()) if shown.startswith("text=") else None
+
+    def previews(self):
+        """The last lines of the tooltips on the screen: a slot's tooltip ends with its text."""
+        return [bytes.fromhex(line.split("=", 1)[1].strip()).decode().split("\r\n")[-1]
+                for line in self.ask_focus_peer("tips").splitlines() if line.startswith("tip=")]
 
     def choose(self, *keys, text):
         self.summon()
@@ -130,9 +139,14 @@ class DesktopKeyTest(unittest.TestCase):
         self.choose("3", text=b"third")
 
     def test_3_escape_sends_the_window_back(self):
+        # The slot chosen last has the focus, and its preview shows; it follows the focus.
         self.summon()
+        wh.dt.wait_until(lambda: self.previews() == ["third"], "slot 3's preview", step=0.5)
+        self.desk.key("Up")
+        wh.dt.wait_until(lambda: self.previews() == ["second"], "slot 2's preview", step=0.5)
         self.desk.key("Escape")
         wh.dt.wait_until(lambda: self.foreground() == self.notepad_title, "notepad back in front")
+        wh.dt.wait_until(lambda: self.previews() == [], "the preview to go", step=0.5)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@
 //                                 caption and place on the screen, of each visible button of the
 //                                 dialogs on the screen, in their order among the dialog's
 //                                 controls, and ends
+//   focus_peer.exe tips           prints "tip=<hex of UTF-8>" of each tooltip on the screen, and
+//                                 ends
 #include <windows.h>
 
 #include <cstdio>
@@ -79,6 +81,23 @@ int printText(const char* title) {
     return 0;
 }
 
+// A tooltip answers WM_GETTEXT with the text it shows.
+BOOL CALLBACK printTip(HWND window, LPARAM) {
+    wchar_t kind[64] = {};
+    GetClassNameW(window, kind, 64);
+    if (lstrcmpiW(kind, L"tooltips_class32") != 0 || IsWindowVisible(window) == 0) {
+        return TRUE;
+    }
+    const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    std::printf("tip=");
+    printHex(text);
+    std::printf("\n");
+    return TRUE;
+}
+
 BOOL CALLBACK printButton(HWND control, LPARAM) {
     wchar_t kind[64] = {};
     GetClassNameW(control, kind, 64);
@@ -112,6 +131,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 2 && std::string{argv[1]} == "buttons") {
         EnumWindows(printDialogButtons, 0);
+        return 0;
+    }
+    if (argc == 2 && std::string{argv[1]} == "tips") {
+        EnumWindows(printTip, 0);
         return 0;
     }
     if (argc != 3) {

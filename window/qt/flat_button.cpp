@@ -63,7 +63,9 @@ void FlatButton::setTip(const QString& plain, const QString& description) {
 }
 
 void FlatButton::showTipBelow() {
-    QToolTip::showText(mapToGlobal(QPoint{0, height()}), toolTip(), this);
+    // Qt puts a tooltip below and right of the point it is given, as it would the pointer's tip.
+    const QPoint cursorOffset{2, 16};
+    QToolTip::showText(mapToGlobal(QPoint{0, height()}) - cursorOffset, toolTip(), this);
 }
 
 void FlatButton::paintEvent(QPaintEvent*) {

@@ -185,11 +185,20 @@ void Form1::createDesktopKey() {
     }
 }
 
-// While the desktop key's choice is open, the focused slot's text is what the user looks for.
 void Form1::showPreviewOfFocus(FlatButton& copyButton) {
-    if (desktopKey_.mode() == KeyMode::Summoned && isActiveWindow()) {
-        copyButton.showTipBelow();
+    if (!desktopKey_.previewsFocus()) {
+        return;
     }
+    // Once the focus has settled: a tooltip goes at the next focus event of any widget, and the
+    // one that brought this focus is still being delivered.
+    QMetaObject::invokeMethod(
+        &copyButton,
+        [this, &copyButton] {
+            if (desktopKey_.previewsFocus() && copyButton.hasFocus()) {
+                copyButton.showTipBelow();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void Form1::connectRow(SlotIndex n) {

@@ -164,6 +164,11 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
             // The platform's button presses on the release of Space; here the press came with
             // the key going down.
             return 0;
+        case WM_SETFOCUS: {
+            const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+            ownerOf(refData).onButtonFocused(button);
+            return result;
+        }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_LBUTTONUP:

@@ -16,6 +16,7 @@ public:
     virtual std::optional<FocusTarget> focusTargetOf(HWND control) const = 0;
     virtual KeyMode keyMode() const = 0;
     virtual void onKeyCommand(HWND from, const KeyCommand& command) = 0;
+    virtual void onButtonFocused(HWND button) = 0;
 
     // A press on a button moved past the system's drag distance: no click comes of it.
     virtual void onDragOut(HWND button) = 0;

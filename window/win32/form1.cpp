@@ -147,6 +147,7 @@ Result Form1::start(int showCommand) {
 // manager's "above" state of a window that owns a tooltip before it goes topmost.
 void Form1::afterFirstPicture() {
     createTooltips();
+    focusPreview_.create(form1_, instance_);
     // Drag and drop needs OLE on this thread; the window works without it, drops aside.
     oleStarted_ = SUCCEEDED(OleInitialize(nullptr));
     if (oleStarted_) {
@@ -621,6 +622,7 @@ LRESULT Form1::onMouseActivate(LPARAM lParam) const {
 void Form1::onActivate(WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
         desktopKey_.onKeyboardLeft();
+        focusPreview_.hide();
         const HWND focused = GetFocus();
         if (focusTargetOf(focused)) {
             lastFocus_ = focused;
@@ -629,6 +631,7 @@ void Form1::onActivate(WPARAM wParam) {
     }
     desktopKey_.onKeyboardCame();
     if (focusTargetOf(GetFocus())) {
+        previewFocus();  // the focus was set before the window was active
         return;
     }
     if (lastFocus_ != nullptr && IsWindowEnabled(lastFocus_) != 0) {
@@ -636,6 +639,16 @@ void Form1::onActivate(WPARAM wParam) {
         return;
     }
     focus(FIRST_FOCUS);
+}
+
+void Form1::previewFocus() {
+    const HWND focused = GetFocus();
+    const std::optional<FocusTarget> at = focusTargetOf(focused);
+    if (desktopKey_.previewsFocus() && at && at->kind == FocusKind::Command1) {
+        focusPreview_.show(focused, rows_[static_cast<std::size_t>(at->row)].copyTip);
+    } else {
+        focusPreview_.hide();
+    }
 }
 
 void Form1::onKeyCommand(HWND from, const KeyCommand& command) {

@@ -27,6 +27,7 @@
 #include "window/win32/control_ids.h"
 #include "window/win32/control_keys.h"
 #include "window/win32/desktop_hotkey.h"
+#include "window/win32/focus_preview.h"
 #include "window/win32/folder_watch.h"
 #include "window/win32/gdi_object.h"
 #include "window/win32/ole_drag_drop.h"
@@ -179,6 +180,8 @@ private:
     LRESULT onMouseActivate(LPARAM lParam) const;
     void onActivate(WPARAM wParam);
     void onKeyCommand(HWND from, const KeyCommand& command) override;
+    void onButtonFocused(HWND) override { previewFocus(); }
+    void previewFocus();
     KeyMode keyMode() const override { return desktopKey_.mode(); }
     void focusByKeyboard(FocusTarget target);
     void focus(FocusTarget target);
@@ -216,6 +219,7 @@ private:
     GdiObject<HBRUSH> background_;
     FocusCues focusCues_ = FocusCues::Hidden;  // shown once the keyboard has moved the focus
     HWND tooltip_ = nullptr;
+    FocusPreview focusPreview_;
     std::wstring tipText_;  // what the tooltip shows now; it reads from here
     UINT taskbarCreated_ = 0;
     LaterStarts laterStarts_;

@@ -302,6 +302,7 @@ void Form1::takeKeyboardForChoice(SlotIndex n) {
 }
 
 void Form1::giveKeyboardBack() {
+    focusPreview_.hide();
     keyboardReturn_.giveBack();
 }
 
