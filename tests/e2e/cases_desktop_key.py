@@ -8,10 +8,11 @@ import os
 import subprocess
 import sys
 
-from desktop import START_TIMEOUT, X11, wait_until
+from desktop import START_TIMEOUT, X11, DesktopError, wait_until
 from harumo_e2e import check, hide_into_tray, write_slot_file
 from cases_reaching import focused_window
-from cases_reading import ENGLISH, SessionBus, tooltip_windows
+from cases_reading import ENGLISH, SessionBus, atspi, find_application, tooltip_windows
+from cases_tray import settled_icon
 
 DESKTOP_KEY = "ctrl+alt+Insert"
 
@@ -280,8 +281,122 @@ def case_desktop_key_through_the_portal(ctx):
             wait_until(lambda: desktop.clipboard_get() == b"second", "slot 2 copied")
             field.wait_text(b"second")
             wait_until(field.has_keyboard, "the keyboard back in the text field")
+            # The tray names the key in the desktop's own words.
+            tip = read_tray_tooltip(desktop, harumo, atspi(bus))
+            check(tip == "ハルモ (Super+Insert)", f"the tray's tooltip {tip!r}")
             harumo.process.terminate()
             check(harumo.wait_exit() == 0, "exit code")
         finally:
             portal.stop()
+            bus.stop()
+
+
+class FocusEvents:
+    """What a screen reader hears as the focus moves: AT-SPI's focus events, each with the role,
+    name and description of the object that took the focus, read as the event comes."""
+
+    def __init__(self, Atspi):
+        from gi.repository import GLib
+        self.context = GLib.MainContext.default()
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def on_event(self, event):
+        if event.detail1 == 1:
+            source = event.source
+            self.heard.append((source.get_role_name(), source.get_name(),
+                               source.get_description()))
+
+    def wait_for(self, role, name, description):
+        def heard():
+            while self.context.iteration(False):
+                pass
+            return (role, name, description) in self.heard
+        try:
+            wait_until(heard, f"a screen reader to hear {name!r}")
+        except DesktopError as error:
+            raise DesktopError(f"{error}; it heard {self.heard}") from error
+
+
+def case_desktop_key_focus_is_read(ctx):
+    """As the keyboard moves through the rows after the desktop key, a screen reader hears each
+    focused row's copy button: its name, and its slot's text as the description."""
+    with ctx.desktop(window_manager=True) as desktop:
+        bus = SessionBus(desktop)
+        try:
+            harumo = start_with_slots(
+                ctx, desktop, {"K0": "Cfirst", "K1": "Csecond@[LF]line", "K2": "Rthird"},
+                extra_env={**bus.env, **ENGLISH})
+            Atspi = atspi(bus)
+            wait_until(lambda: find_application(Atspi, harumo.process.pid),
+                       "harumo on the accessibility bus", START_TIMEOUT)
+            events = FocusEvents(Atspi)
+            TextField(ctx, desktop)
+            summon(desktop, harumo)
+            events.wait_for("push button", "Slot 1: first — copy", "first")
+            desktop.key("Down")
+            events.wait_for("push button", "Slot 2: second ... line — copy", "second\nline")
+            desktop.type("th")  # the type-ahead moves the focus as the arrows do
+            events.wait_for("push button", "Slot 3: third — copy",
+                            "Locked: P does not replace this text.\nthird")
+        finally:
+            bus.stop()
+
+
+def tray_tooltip(desktop, harumo, app):
+    """What the tray icon's tooltip says: the pointer is put on the icon, and the tooltip that
+    shows there, before the pointer brings the window back, is read over AT-SPI. None when the
+    window came back before the tooltip could be read."""
+    _, x, y, width, height = settled_icon(desktop)
+    # In one move: every move restarts the wait for the tooltip, which brings the window.
+    desktop.move(x + width // 2, y + height // 2)
+    read = []
+
+    def tooltip_or_window():
+        for i in range(app.get_child_count()):
+            child = app.get_child_at_index(i)
+            try:
+                if child is not None and child.get_role_name() == "tool tip":
+                    read.append(child.get_name())
+            except Exception:  # pylint: disable=broad-except
+                pass  # gone while it was read
+        return read or desktop.viewable(harumo.window)
+
+    wait_until(tooltip_or_window, "a tooltip over the tray icon, or the window back", step=0.005)
+    wait_until(lambda: desktop.viewable(harumo.window), "the window back from the tray")
+    desktop.move(0, 0)
+    return read[0] if read else None
+
+
+def read_tray_tooltip(desktop, harumo, Atspi):
+    """The tray icon's tooltip; tried a few times, since on a loaded machine the window may come
+    back before a look at the tooltip."""
+    app = wait_until(lambda: find_application(Atspi, harumo.process.pid),
+                     "harumo on the accessibility bus", START_TIMEOUT)
+    for _ in range(3):
+        hide_into_tray(harumo, desktop)
+        tip = tray_tooltip(desktop, harumo, app)
+        if tip is not None:
+            return tip
+    raise DesktopError("the tray icon's tooltip was never read")
+
+
+def case_desktop_key_named_in_the_tray_tooltip(ctx):
+    """The tray icon's tooltip in a real tray names the desktop key: the default, and one of
+    date.ini's own."""
+    with ctx.desktop(window_manager=True) as desktop:
+        bus = SessionBus(desktop)
+        try:
+            Atspi = None
+            for keys, tip in ((None, "ハルモ (Ctrl+Alt+Ins)"),
+                              ({"Show": "shift+ctrl+f9"}, "ハルモ (Ctrl+Shift+F9)")):
+                harumo = start_with_slots(ctx, desktop, {}, keys=keys,
+                                          extra_env={**bus.env, **ENGLISH})
+                Atspi = Atspi or atspi(bus)  # the library reads the bus's address once
+                read = read_tray_tooltip(desktop, harumo, Atspi)
+                check(read == tip, f"the tray's tooltip {read!r}, not {tip!r}")
+                harumo.process.terminate()
+                check(harumo.wait_exit() == 0, "exit code")
+        finally:
             bus.stop()
