@@ -43,9 +43,12 @@ class HarumoOnWineDesktop(wh.Harumo):
         desk.wait_window(name="^" + wh.START_TITLE + "$", timeout=wh.STARTUP_TIMEOUT)
 
 
-# A key of date.ini's own, without Alt: under Wine the program in front sees the Alt of a hot key
-# that another program took without the key, and a lone Alt can open its menu, which then takes
-# the paste.
+# A key of date.ini's own, without Alt. The program in front sees the hot key's modifiers go down;
+# harumo, in front by the time they are let go, gets their releases. Wine 8 leaves the other
+# program's own key state as its messages left it, with Alt down, when it is in front again, so
+# the Ctrl+V sent there reads as Ctrl+Alt+V, which types no ^V for its text box to paste on (a
+# stray Shift still gives ^V). A key-up of Alt sent before the paste, or a look at that program's
+# key state through AttachThreadInput, which resets it, makes the paste arrive every time.
 SLOT_FILE = ("[DATA]\r\nK0=Cfirst\r\nK1=Csecond\r\nK2=Cthird\r\n"
              "[KEYS]\r\nShow=Ctrl+Shift+F9\r\n").encode("cp932")
 DESKTOP_KEY = "ctrl+shift+F9"

@@ -61,7 +61,16 @@ void printHex(const std::wstring& text) {
     }
 }
 
-// What another program's text box holds: WM_GETTEXT crosses processes for the system's controls.
+// WM_GETTEXT crosses processes for the system's controls.
+std::wstring textOf(HWND control) {
+    const auto length = static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// What another program's text box holds.
 int printText(const char* title) {
     wchar_t wide[256] = {};
     MultiByteToWideChar(CP_ACP, 0, title, -1, wide, 256);  // arguments come in the ANSI code page
@@ -71,12 +80,8 @@ int printText(const char* title) {
         return 1;
     }
     // GetWindowText would give another process's box its caption, not what it holds.
-    const auto length = static_cast<std::size_t>(SendMessageW(box, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        SendMessageW(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     std::printf("text=");
-    printHex(text);
+    printHex(textOf(box));
     std::printf("\n");
     return 0;
 }
@@ -88,12 +93,8 @@ BOOL CALLBACK printTip(HWND window, LPARAM) {
     if (lstrcmpiW(kind, L"tooltips_class32") != 0 || IsWindowVisible(window) == 0) {
         return TRUE;
     }
-    const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     std::printf("tip=");
-    printHex(text);
+    printHex(textOf(window));
     std::printf("\n");
     return TRUE;
 }

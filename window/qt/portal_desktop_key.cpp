@@ -111,33 +111,40 @@ void PortalDesktopKey::onPortalFound(const QDBusMessage& reply) {
     }
     portal_ = reply.service();  // the one peer whose signals count from now on
     const QString token = newToken();
-    sessionRequest_ = requestPath(token);
-    if (!listenForResponse(sessionRequest_, SLOT(onSessionResponse(QDBusMessage)))) {
-        emit refused();
-        return;
-    }
     QDBusMessage create = QDBusMessage::createMethodCall(portal_, PORTAL_PATH, SHORTCUTS,
                                                          QStringLiteral("CreateSession"));
     create << QVariantMap{{QStringLiteral("handle_token"), token},
                           {QStringLiteral("session_handle_token"), newToken()}};
+    request(create, token, sessionRequest_, SLOT(onSessionResponse(QDBusMessage)));
+}
+
+// The portal answers a request with a Response on a path of the request's own: it is listened on
+// before the call, so that no answer is missed, and again where an older portal names another.
+void PortalDesktopKey::request(const QDBusMessage& call, const QString& token, QString& pending,
+                               const char* slot) {
+    pending = requestPath(token);
+    if (!listenForResponse(pending, slot)) {
+        emit refused();
+        return;
+    }
     auto* watcher = new QDBusPendingCallWatcher{
-        QDBusConnection::sessionBus().asyncCall(create, CALL_TIMEOUT_MS), this};
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusMessage answer = w->reply();
-        if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
-            stopListening(sessionRequest_, SLOT(onSessionResponse(QDBusMessage)));
-            emit refused();
-            return;
-        }
-        // An older portal makes the path up itself.
-        const QString path = pathIn(answer.arguments().constFirst());
-        if (path != sessionRequest_) {
-            stopListening(sessionRequest_, SLOT(onSessionResponse(QDBusMessage)));
-            sessionRequest_ = path;
-            listenForResponse(sessionRequest_, SLOT(onSessionResponse(QDBusMessage)));
-        }
-    });
+        QDBusConnection::sessionBus().asyncCall(call, CALL_TIMEOUT_MS), this};
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, &pending, slot](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusMessage answer = w->reply();
+                if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
+                    stopListening(pending, slot);
+                    emit refused();
+                    return;
+                }
+                const QString path = pathIn(answer.arguments().constFirst());
+                if (path != pending) {
+                    stopListening(pending, slot);
+                    pending = path;
+                    listenForResponse(pending, slot);
+                }
+            });
 }
 
 void PortalDesktopKey::onSessionResponse(const QDBusMessage& message) {
@@ -162,35 +169,14 @@ void PortalDesktopKey::onSessionResponse(const QDBusMessage& message) {
 
 void PortalDesktopKey::bind() {
     const QString token = newToken();
-    bindRequest_ = requestPath(token);
-    if (!listenForResponse(bindRequest_, SLOT(onBindResponse(QDBusMessage)))) {
-        emit refused();
-        return;
-    }
     const QList<PortalShortcut> shortcuts{{SHORTCUT_ID,
                                            {{QStringLiteral("description"), description_},
                                             {QStringLiteral("preferred_trigger"), trigger_}}}};
-    QDBusMessage request = QDBusMessage::createMethodCall(portal_, PORTAL_PATH, SHORTCUTS,
-                                                          QStringLiteral("BindShortcuts"));
-    request << QVariant::fromValue(QDBusObjectPath{session_}) << QVariant::fromValue(shortcuts)
-            << parentWindow_ << QVariantMap{{QStringLiteral("handle_token"), token}};
-    auto* watcher = new QDBusPendingCallWatcher{
-        QDBusConnection::sessionBus().asyncCall(request, CALL_TIMEOUT_MS), this};
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusMessage answer = w->reply();
-        if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
-            stopListening(bindRequest_, SLOT(onBindResponse(QDBusMessage)));
-            emit refused();
-            return;
-        }
-        const QString path = pathIn(answer.arguments().constFirst());
-        if (path != bindRequest_) {
-            stopListening(bindRequest_, SLOT(onBindResponse(QDBusMessage)));
-            bindRequest_ = path;
-            listenForResponse(bindRequest_, SLOT(onBindResponse(QDBusMessage)));
-        }
-    });
+    QDBusMessage call = QDBusMessage::createMethodCall(portal_, PORTAL_PATH, SHORTCUTS,
+                                                       QStringLiteral("BindShortcuts"));
+    call << QVariant::fromValue(QDBusObjectPath{session_}) << QVariant::fromValue(shortcuts)
+         << parentWindow_ << QVariantMap{{QStringLiteral("handle_token"), token}};
+    request(call, token, bindRequest_, SLOT(onBindResponse(QDBusMessage)));
 }
 
 void PortalDesktopKey::onBindResponse(const QDBusMessage& message) {

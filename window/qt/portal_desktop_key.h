@@ -35,7 +35,8 @@ private:
     // Where the portal will answer a request made with this token.
     QString requestPath(const QString& token) const;
     bool fromPortal(const QDBusMessage& message) const;
-    // Listens on the request's path before the request is made, so that no answer is missed.
+    void request(const QDBusMessage& call, const QString& token, QString& pending,
+                 const char* slot);
     bool listenForResponse(const QString& path, const char* slot);
     void stopListening(const QString& path, const char* slot);
     void bind();

@@ -165,7 +165,7 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
             // the key going down.
             return 0;
         case WM_SETFOCUS: {
-            const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+            const LRESULT result = callUnhooked(button, message, wParam, lParam);
             ownerOf(refData).onButtonFocused(button);
             return result;
         }
