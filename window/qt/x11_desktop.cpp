@@ -41,11 +41,15 @@ void leaveOutOfTaskbar(QWidget& window) {
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) {
         return;
     }
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
-    const auto current = owned(xcb_get_property_reply(connection, cookie, nullptr));
-    if (current && hasAtom(current.get(), skipTaskbar)) {
-        return;
+    // A window never shown or hidden yet carries no state but those this call gives it; one
+    // shown before may still carry this one, and is asked.
+    if (window.testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+        const auto current = owned(xcb_get_property_reply(connection, cookie, nullptr));
+        if (current && hasAtom(current.get(), skipTaskbar)) {
+            return;
+        }
     }
     // Appending keeps whatever states Qt has already written.
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
@@ -55,8 +59,10 @@ void leaveOutOfTaskbar(QWidget& window) {
 
 std::optional<QPoint> frameOrigin(const QWidget& window) {
     xcb_connection_t* connection = xcbConnection();
+    // A window manager frames only a window that is shown: until then the window stands where
+    // the program put it, which Qt knows without asking the server.
     if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created) ||
-        window.devicePixelRatioF() != 1.0) {
+        !window.isVisible() || window.devicePixelRatioF() != 1.0) {
         return std::nullopt;
     }
     // The frame is the window's last ancestor below the root; a window manager's frame may

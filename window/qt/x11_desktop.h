@@ -16,8 +16,8 @@ void leaveOutOfTaskbar(QWidget& window);
 // Where the window's frame stands on the screen, as the X server has it: the top-left corner of
 // the window manager's frame around it, or of the window itself where nothing frames it. Qt's own
 // idea of the frame lags behind when it has not yet learned the frame's size, and then takes the
-// window's inside for its frame. Nothing where the server cannot say, or where the desktop scales
-// Qt's pixels.
+// window's inside for its frame. Nothing where the server cannot say, where the desktop scales
+// Qt's pixels, or while the window is not shown (no frame then).
 std::optional<QPoint> frameOrigin(const QWidget& window);
 
 }  // namespace harumo::qt

@@ -9,8 +9,6 @@
 #include "window/qt/x11_keys.h"
 #include "window/qt/xcb_connection.h"
 
-// After Qt's headers: Xlib's macros would change what they say.
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
@@ -71,14 +69,15 @@ KeyGrab X11DesktopKey::grab(const KeyChord& chord) {
     if (!keyboard) {
         return KeyGrab::NotOffered;
     }
-    keycode_ = XKeysymToKeycode(keyboard->display, keysymOf(chord));
+    const KeyLookup key = lookUpKey(*keyboard, static_cast<xcb_keysym_t>(keysymOf(chord)));
+    keycode_ = key.keycode;
     if (keycode_ == 0) {
         return KeyGrab::NotOffered;  // no key of this keyboard makes it
     }
     xcb_connection_t* connection = keyboard->connection;
     root_ = keyboard->root;
     modifiers_ = maskOf(chord.modifiers);
-    const std::uint16_t numLock = numLockMask(*keyboard);
+    const std::uint16_t numLock = key.numLock;
     lockMask_ = static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock);
     const std::array<std::uint16_t, 4> locks{
         0, XCB_MOD_MASK_LOCK, numLock, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};

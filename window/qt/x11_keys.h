@@ -18,7 +18,10 @@ struct X11Keyboard {
 };
 std::optional<X11Keyboard> x11Keyboard();
 
-// The modifier that Num Lock sets on this server (Mod2 on most); 0 when no key is Num Lock.
-std::uint16_t numLockMask(const X11Keyboard& keyboard);
+struct KeyLookup {
+    std::uint8_t keycode = 0;   // 0 when no key of this keyboard makes the keysym
+    std::uint16_t numLock = 0;  // the modifier Num Lock sets (Mod2 on most); 0 when no key is it
+};
+KeyLookup lookUpKey(const X11Keyboard& keyboard, xcb_keysym_t keysym);
 
 }  // namespace harumo::qt
