@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
-#include <tuple>
 #include <utility>
 
 #include "window/qt/xcb_connection.h"
@@ -18,8 +17,8 @@ FocusOffers::FocusOffers(QWidget& window, std::function<void()> onOffer, QObject
     if (x11 == nullptr) {
         return;
     }
-    std::tie(protocols_, takeFocus_) = internAtoms<std::pair<xcb_atom_t, xcb_atom_t>>(
-        x11->connection(), "WM_PROTOCOLS", "WM_TAKE_FOCUS");
+    // Answered by the first message to the window, long after the start has gone on.
+    atoms_ = askAtoms(x11->connection(), "WM_PROTOCOLS", "WM_TAKE_FOCUS");
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -30,7 +29,7 @@ FocusOffers::~FocusOffers() {
 }
 
 bool FocusOffers::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || takeFocus_ == XCB_ATOM_NONE) {
+    if (eventType != "xcb_generic_event_t") {
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -38,8 +37,9 @@ bool FocusOffers::nativeEventFilter(const QByteArray& eventType, void* message, 
         return false;
     }
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-    if (client->type == protocols_ && client->format == 32 &&
-        client->data.data32[0] == takeFocus_ &&
+    const xcb_atom_t takeFocus = atoms_[1];
+    if (takeFocus != XCB_ATOM_NONE && client->type == atoms_[0] && client->format == 32 &&
+        client->data.data32[0] == takeFocus &&
         client->window == static_cast<xcb_window_t>(window_.winId())) {
         onOffer_();
     }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <functional>
 
+#include "window/qt/xcb_connection.h"
+
 class QWidget;
 
 namespace harumo::qt {
@@ -25,8 +27,7 @@ public:
 private:
     QWidget& window_;
     std::function<void()> onOffer_;
-    unsigned protocols_ = 0;
-    unsigned takeFocus_ = 0;
+    AskedAtoms atoms_;  // WM_PROTOCOLS, WM_TAKE_FOCUS
 };
 
 }  // namespace harumo::qt

@@ -256,7 +256,7 @@ bool Form1::start() {
     // Where the focus is once the window first has the keyboard, unless a click in the scratch
     // box takes it there.
     keyboard_->moveFocus(WalkKey::Tab);
-    leaveOutOfTaskbar(*this);
+    taskbarExclusion_.apply(*this);
     show();
     // Once shown: a note about the key stands beside the window.
     desktopKey_.start(keySettingsOf(mainWindow_.keysSection()));
@@ -557,7 +557,7 @@ void Form1::hideWindow() {
 void Form1::showWindow() {
     // A window hidden from the minimised state would otherwise come back minimised.
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    leaveOutOfTaskbar(*this);
+    taskbarExclusion_.apply(*this);
     // A window manager places a window that is mapped again as if it were new, unless the window
     // says where it wants to be.
     // Qt skips a move to where it thinks the window already is, so the place is given to the

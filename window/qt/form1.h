@@ -12,6 +12,7 @@
 #include "window/key_commands.h"
 #include "window/main_window.h"
 #include "window/outside_change_ui.h"
+#include "window/qt/x11_desktop.h"
 #include "window/row_roles.h"
 #include "window/slot_preview.h"
 #include "window/window_ui.h"
@@ -183,6 +184,7 @@ private:
     QTimer* trayIconCheck_ = nullptr;
     QTimer* trayHover_ = nullptr;
     std::optional<QPoint> hiddenAt_;  // where the window was when it went into the tray
+    TaskbarExclusion taskbarExclusion_;
     bool displayGone_ = false;
 };
 

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QWidget>
-#include <utility>
 
 #include "window/qt/xcb_connection.h"
 
@@ -30,17 +29,18 @@ bool hasAtom(xcb_get_property_reply_t* reply, xcb_atom_t wanted) {
 
 }  // namespace
 
-void leaveOutOfTaskbar(QWidget& window) {
+TaskbarExclusion::TaskbarExclusion()
+    : atoms_{askAtoms(xcbConnection(), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR")} {
+}
+
+void TaskbarExclusion::apply(QWidget& window) {
     xcb_connection_t* connection = xcbConnection();
-    if (connection == nullptr) {
+    const xcb_atom_t state = atoms_[0];
+    const xcb_atom_t skipTaskbar = atoms_[1];
+    if (connection == nullptr || state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) {
         return;
     }
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto [state, skipTaskbar] = internAtoms<std::pair<xcb_atom_t, xcb_atom_t>>(
-        connection, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE) {
-        return;
-    }
     // A window never shown or hidden yet carries no state but those this call gives it; one
     // shown before may still carry this one, and is asked.
     if (window.testAttribute(Qt::WA_WState_ExplicitShowHide)) {

@@ -27,15 +27,37 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
     return answeredAtom(connection, askAtom(connection, name));
 }
 
+AskedAtoms::AskedAtoms(xcb_connection_t* connection, std::span<const std::string_view> names)
+    : connection_{connection}, atoms_(names.size(), XCB_ATOM_NONE) {
+    if (connection_ == nullptr) {
+        return;
+    }
+    cookies_.reserve(names.size());
+    for (const std::string_view name : names) {
+        cookies_.push_back(askAtom(connection_, name));
+    }
+    xcb_flush(connection_);
+}
+
+AskedAtoms::~AskedAtoms() {
+    for (const xcb_intern_atom_cookie_t cookie : cookies_) {
+        xcb_discard_reply(connection_, cookie.sequence);
+    }
+}
+
+xcb_atom_t AskedAtoms::operator[](std::size_t index) {
+    for (std::size_t i = 0; i < cookies_.size(); ++i) {
+        atoms_[i] = answeredAtom(connection_, cookies_[i]);
+    }
+    cookies_.clear();
+    return index < atoms_.size() ? atoms_[index] : xcb_atom_t{XCB_ATOM_NONE};
+}
+
 void internAtoms(xcb_connection_t* connection, std::span<const std::string_view> names,
                  std::span<xcb_atom_t> atoms) {
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    cookies.reserve(names.size());
-    for (const std::string_view name : names) {
-        cookies.push_back(askAtom(connection, name));
-    }
-    for (std::size_t i = 0; i < cookies.size() && i < atoms.size(); ++i) {
-        atoms[i] = answeredAtom(connection, cookies[i]);
+    AskedAtoms asked{connection, names};
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+        atoms[i] = asked[i];
     }
 }
 

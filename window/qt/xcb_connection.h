@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace harumo::qt {
 
@@ -24,6 +25,32 @@ using ReplyPtr = std::unique_ptr<Reply, XcbFree>;
 template <typename Reply>
 ReplyPtr<Reply> owned(Reply* reply) {
     return ReplyPtr<Reply>{reply};
+}
+
+// Atoms asked now and answered when first wanted, so that the round trip runs beside whatever
+// the program does in between. XCB_ATOM_NONE for each the server gave no answer to, or where no
+// connection was given. For the thread of the connection it was asked on.
+class AskedAtoms {
+public:
+    AskedAtoms() = default;
+    AskedAtoms(xcb_connection_t* connection, std::span<const std::string_view> names);
+    AskedAtoms(AskedAtoms&&) = default;
+    AskedAtoms& operator=(AskedAtoms&&) = default;
+    ~AskedAtoms();
+
+    // Waits for the answers the first time.
+    xcb_atom_t operator[](std::size_t index);
+
+private:
+    xcb_connection_t* connection_ = nullptr;
+    std::vector<xcb_intern_atom_cookie_t> cookies_;  // those not yet answered
+    std::vector<xcb_atom_t> atoms_;
+};
+
+template <std::convertible_to<std::string_view>... Names>
+AskedAtoms askAtoms(xcb_connection_t* connection, const Names&... names) {
+    const std::array<std::string_view, sizeof...(Names)> asked{names...};
+    return AskedAtoms{connection, asked};
 }
 
 // XCB_ATOM_NONE where the server gave no answer.
