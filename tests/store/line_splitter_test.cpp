@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/byte_scan.h"
 #include "store/ini_profile.h"
 #include "tests/store/ini_text.h"
 
@@ -33,6 +34,27 @@ void splitInPieces(std::string_view text, std::size_t piece, LineSink& sink) {
     for (std::size_t at = 0; at < text.size(); at += piece)
         splitter.append(text.substr(at, piece));
     splitter.finish();
+}
+
+// The search for a line's end goes a block of bytes at a time: a break at any place in or after a
+// block, from any start, and one that comes only after non-ASCII bytes, is the one found.
+TEST(LineSplitterTest, TheFirstBreakIsFoundWhereverItLiesInALongLine) {
+    for (const char fill : {'a', '\xE3'}) {
+        for (const char lineBreak : {'\r', '\n'}) {
+            for (std::size_t at = 0; at < 150; ++at) {
+                std::string text(200, fill);
+                text[at] = lineBreak;
+                text[at + 20] = lineBreak == '\r' ? '\n' : '\r';
+                for (const std::size_t from : {std::size_t{0}, at / 2, at}) {
+                    SCOPED_TRACE(testing::Message() << "break at " << at << ", from " << from);
+                    EXPECT_EQ(findLineBreak(text, from), at);
+                    EXPECT_EQ(findLineBreak(text.substr(0, at), from), at);
+                }
+                EXPECT_EQ(findLineBreak(text, at + 1), at + 20);
+            }
+        }
+    }
+    EXPECT_EQ(findLineBreak("abc", 3), 3u);
 }
 
 // Three long lines, the first two of them keys.
