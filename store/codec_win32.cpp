@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/codec_win32.h"
 #include "store/narrow_codec.h"
@@ -16,26 +17,89 @@ namespace harumo {
 
 namespace {
 
-// The ANSI bytes of a run of whole characters, or nothing when the code page has no exact form
-// for every one of them: best-fit mappings (an "a" for an accented letter) would change the text
-// silently.
-std::optional<std::string> ansiExactly(std::string_view utf8) {
-    const std::wstring wide = win32::widen(utf8);
-    const int size = static_cast<int>(wide.size());
-    BOOL usedDefault = FALSE;
-    const int needed = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
-                                           0, nullptr, &usedDefault);
-    if (needed <= 0 || usedDefault) {
-        return std::nullopt;
+// Turns runs of UTF-8 into the ANSI code page, each with one call to each converter that it needs,
+// into buffers that serve every run of a value.
+class RunConverter {
+public:
+    // The ANSI bytes of a run of whole characters, or nothing when the code page has no exact
+    // form for every one of them: best-fit mappings (an "a" for an accented letter) would change
+    // the text silently. Good until the next run.
+    std::optional<std::string_view> exactly(std::string_view utf8) {
+        const std::wstring_view wide = widened(utf8);
+        BOOL usedDefault = FALSE;
+        const std::string_view ansi = converted(wide, &usedDefault);
+        if (ansi.empty() || usedDefault) {
+            return std::nullopt;
+        }
+        // A code page unit never becomes more than one UTF-16 unit.
+        back_.resize(ansi.size());
+        const int back = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                             back_.data(), static_cast<int>(back_.size()));
+        if (std::wstring_view{back_.data(), static_cast<std::size_t>(std::max(back, 0))} != wide) {
+            return std::nullopt;
+        }
+        return ansi;
     }
-    std::string ansi(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, ansi.data(), needed,
-                        nullptr, &usedDefault);
-    if (usedDefault || win32::wideFromCodePage(CP_ACP, ansi) != wide) {
-        return std::nullopt;
+
+    // The ANSI bytes of a run known to fit the code page.
+    std::string_view ansi(std::string_view utf8) { return converted(widened(utf8), nullptr); }
+
+private:
+    std::wstring_view widened(std::string_view utf8) {
+        // A UTF-8 byte never becomes more than one UTF-16 unit.
+        wide_.resize(utf8.size());
+        const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                             wide_.data(), static_cast<int>(wide_.size()));
+        return {wide_.data(), static_cast<std::size_t>(std::max(size, 0))};
     }
-    return ansi;
-}
+
+    std::string_view converted(std::wstring_view wide, BOOL* usedDefault) {
+        ansi_.resize(wide.size() * maxCharBytes());
+        const int size = WideCharToMultiByte(
+            CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), ansi_.data(),
+            static_cast<int>(ansi_.size()), nullptr, usedDefault);
+        return {ansi_.data(), static_cast<std::size_t>(std::max(size, 0))};
+    }
+
+    static std::size_t maxCharBytes() {
+        static const std::size_t bytes = [] {
+            CPINFO info{};
+            return GetCPInfo(CP_ACP, &info) ? std::max<std::size_t>(info.MaxCharSize, 1) : 4;
+        }();
+        return bytes;
+    }
+
+    std::wstring wide_;
+    std::wstring back_;
+    std::string ansi_;
+};
+
+// The code page bytes of the first runs of a value, each run's where it ends, while they fit in
+// CODE_PAGE_KEPT_BYTES; an ASCII run keeps nothing.
+class KeptRuns {
+public:
+    void add(std::string_view bytes) {
+        if (full_ || bytes_.size() + bytes.size() > CODE_PAGE_KEPT_BYTES) {
+            full_ = true;
+            return;
+        }
+        bytes_ += bytes;
+        ends_.push_back(bytes_.size());
+    }
+    // The kept bytes of run n, or nothing when they were not kept.
+    std::optional<std::string_view> run(std::size_t n) const {
+        if (n >= ends_.size()) {
+            return std::nullopt;
+        }
+        const std::size_t begin = n == 0 ? 0 : ends_[n - 1];
+        return std::string_view{bytes_}.substr(begin, ends_[n] - begin);
+    }
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+    bool full_ = false;
+};
 
 // Each byte that begins a character of two in the ANSI code page, as the code page tells it.
 const std::array<bool, 256>& leadBytes() {
@@ -95,7 +159,8 @@ public:
     }
 
     // The code page is used only where it holds every character of the value, so the value is
-    // looked at once, a run at a time, before the first byte goes out.
+    // looked at once, a run at a time, before the first byte goes out. The bytes that look gives
+    // are kept for the write, up to a limit.
     void putFromUtf8(const std::function<void(const Pieces&)>& value,
                      const Pieces& out) const override {
         if (GetACP() == CP_UTF8) {
@@ -105,19 +170,23 @@ public:
         bool exact = true;
         bool ascii = true;
         Utf8Validity readsAsUtf8;
+        RunConverter converter;
+        KeptRuns kept;
         inRuns(value, [&](std::string_view run) {
             if (!exact) {
                 return;
             }
             if (isAscii(run)) {
                 readsAsUtf8.add(run);
+                kept.add({});
                 return;
             }
             ascii = false;
-            const std::optional<std::string> ansi = ansiExactly(run);
+            const std::optional<std::string_view> ansi = converter.exactly(run);
             exact = ansi.has_value();
             if (exact) {
                 readsAsUtf8.add(*ansi);
+                kept.add(*ansi);
             }
         });
         // The reader takes every line that is valid UTF-8 as UTF-8, so ANSI bytes that happen to
@@ -126,11 +195,13 @@ public:
             value(out);
             return;
         }
+        std::size_t n = 0;
         inRuns(value, [&](std::string_view run) {
+            const std::optional<std::string_view> keptRun = kept.run(n++);
             if (isAscii(run)) {
                 out(run);
             } else {
-                out(win32::bytesInCodePage(CP_ACP, win32::widen(run), WC_NO_BEST_FIT_CHARS));
+                out(keptRun ? *keptRun : converter.ansi(run));
             }
         });
     }

@@ -94,6 +94,20 @@ TEST_F(AnsiCodePage932Test, WritesALargeValueAsAWholeWhereverItsRunsEnd) {
     EXPECT_TRUE(platformCodec().fromUtf8(early) == early);
 }
 
+// The check of a value keeps the code page bytes it made for the write only up to a limit: a value
+// past it is written whole all the same, and still stays UTF-8 for a character at its very end.
+TEST_F(AnsiCodePage932Test, WritesAValuePastTheBytesTheCheckKeepsAsAWhole) {
+    std::string utf8;
+    std::string ansi;
+    for (std::size_t bytes = 0; bytes <= CODE_PAGE_KEPT_BYTES + CODE_PAGE_RUN_BYTES; bytes += 2) {
+        utf8 += "\xE3\x83\x8F";  // katakana HA, 83 6E
+        ansi += "\x83\x6E";
+    }
+    EXPECT_TRUE(platformCodec().fromUtf8(utf8 + "x") == ansi + "x");
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    EXPECT_TRUE(platformCodec().fromUtf8(utf8 + emoji) == utf8 + emoji);
+}
+
 TEST_F(AnsiCodePage932Test, ReadsALargeLineAsAWholeWhereverItsRunsEnd) {
     struct LargeCase {
         const char* name;
