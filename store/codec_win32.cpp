@@ -55,9 +55,9 @@ private:
 
     std::string_view converted(std::wstring_view wide, BOOL* usedDefault) {
         ansi_.resize(wide.size() * maxCharBytes());
-        const int size = WideCharToMultiByte(
-            CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), ansi_.data(),
-            static_cast<int>(ansi_.size()), nullptr, usedDefault);
+        const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                             static_cast<int>(wide.size()), ansi_.data(),
+                                             static_cast<int>(ansi_.size()), nullptr, usedDefault);
         return {ansi_.data(), static_cast<std::size_t>(std::max(size, 0))};
     }
 
