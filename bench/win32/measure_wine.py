@@ -9,16 +9,22 @@
   is done too;
 - a large board (20 slots of 10 MB of real text): the start against an empty start plus a plain
   read of the file, and the close's save against an empty close plus a plain write, flush and
-  rename of the same bytes.
+  rename of the same bytes, in paired rounds whose order turns, each row the median of the
+  per-round ratios with the spread of the middle half.
 
 One Wine server runs for the whole measurement, as Windows itself does for every program, so
-that neither side pays for starting it.
+that neither side pays for starting it; and a program that shows nothing holds Wine's session
+(its desktop and services) open throughout, as the shell does on Windows: otherwise Wine ends
+the session a moment after its last program, and a start after a pause, as the large board's
+after its file is written, would pay about a second for starting it again.
 
     measure_wine.py <harumo.exe> <bare_window_win32.exe> <build folder>
 
 HARUMO_BENCH_ROUNDS sets the number of start rounds (default 20); HARUMO_BENCH_START_ONLY=1
-stops after the start rows; HARUMO_BENCH_EARLIER=<harumo.exe> adds an earlier build to the same
-interleaved rounds, and a row of this build against it, to tell what a change gained.
+stops after the start rows; HARUMO_BENCH_LARGE_ROUNDS sets the large board's rounds (default 5),
+HARUMO_BENCH_LARGE_ONLY=1 measures only those; HARUMO_BENCH_EARLIER=<harumo.exe> adds an earlier
+build to the same interleaved start rounds, and a row of this build against it, to tell what a
+change gained.
 """
 
 import os
@@ -40,7 +46,8 @@ RUNNER = os.path.join(HERE, "..", "..", "tests", "wine", "run_in_wine.sh")
 ROUNDS = int(os.environ.get("HARUMO_BENCH_ROUNDS", "20"))
 START_ONLY = os.environ.get("HARUMO_BENCH_START_ONLY") == "1"
 EARLIER = os.environ.get("HARUMO_BENCH_EARLIER")
-LARGE_RUNS = 3
+LARGE_ONLY = os.environ.get("HARUMO_BENCH_LARGE_ONLY") == "1"
+LARGE_RUNS = int(os.environ.get("HARUMO_BENCH_LARGE_ROUNDS", "5"))
 SETTLE_SECONDS = 3.0
 SETTLED_SECONDS = 0.5
 
@@ -108,6 +115,9 @@ def measure_start(desktop, screen, programs, rounds):
 
 
 def measure_large_board(desktop, screen, exe, folder, env):
+    """Paired rounds of: an empty start and close, a plain read and write of the file's bytes, a
+    start and close of the large board. The order turns every round, so that no step always
+    follows the same one. The close saves: the slot file is written at every close."""
     path, text_bytes = real_text_slot_file(folder)
     file_bytes = os.path.getsize(path)
     empty = WineProgram("empty", exe, folder, env, lambda: qt_measure.empty_slot_file(folder))
@@ -116,19 +126,60 @@ def measure_large_board(desktop, screen, exe, folder, env):
     large.learn_picture(desktop, screen)
     rows = {name: [] for name in ("empty start", "large start", "read", "empty close",
                                   "large close", "write")}
-    for _ in range(LARGE_RUNS):
+
+    def run_empty():
         process, _, seconds, _ = empty.timed_start(desktop, screen)
         rows["empty start"].append(seconds)
         rows["empty close"].append(close(desktop, process))
+
+    def run_plain():
         real_text_slot_file(folder)
         rows["read"].append(qt_measure.plain_read(path))
         rows["write"].append(qt_measure.plain_write(path, file_bytes))
+
+    def run_large():
         process, _, seconds, _ = large.timed_start(desktop, screen, timeout=300)
         rows["large start"].append(seconds)
-        # A change, so that the close has something to save: the lock of row 1, by its click.
         rows["large close"].append(close(desktop, process))
-    return {name: statistics.median(values) for name, values in rows.items()}, text_bytes, \
-        file_bytes
+
+    steps = [run_empty, run_plain, run_large]
+    for round_number in range(LARGE_RUNS):
+        shift = round_number % len(steps)
+        for step in steps[shift:] + steps[:shift]:
+            step()
+    return rows, text_bytes, file_bytes
+
+
+def print_large(rows, text_bytes, file_bytes):
+    starts = [e + r for e, r in zip(rows["empty start"], rows["read"])]
+    qt_measure.paired_row("large board: start", rows["large start"], starts, "ms", 1000, 1.2)
+    closes = [e + w for e, w in zip(rows["empty close"], rows["write"])]
+    qt_measure.paired_row("large board: close (save)", rows["large close"], closes, "ms", 1000,
+                          1.2)
+    parts = ", ".join(f"{name} {1000 * statistics.median(values):.0f} ms"
+                      for name, values in rows.items())
+    print(f"  ({text_bytes} bytes of real text in a {file_bytes}-byte file, {LARGE_RUNS} rounds; "
+          f"medians: {parts})")
+
+
+def print_start(started):
+    harumo_times, harumo_peaks, harumo_settled = started["harumo"]
+    bare_times, bare_peaks, bare_settled = started["labelled"]
+    print(f"{'':<34}{'harumo':>14}{'baseline':>14}{'ratio':>8}  (middle half)")
+    qt_measure.paired_row("start until the finished picture", harumo_times, bare_times, "ms",
+                          1000, 1.1)
+    qt_measure.paired_row("peak working set (VmHWM)", harumo_peaks, bare_peaks, "MiB", 1 / 1024,
+                          1.1)
+    qt_measure.paired_row(f"  the same {SETTLED_SECONDS} s later", harumo_settled, bare_settled,
+                          "MiB", 1 / 1024, 1.1)
+    if EARLIER:
+        earlier_times, earlier_peaks, earlier_settled = started["earlier"]
+        qt_measure.paired_row("start, against the earlier build", harumo_times, earlier_times,
+                              "ms", 1000)
+        qt_measure.paired_row("working set, against the earlier", harumo_peaks, earlier_peaks,
+                              "MiB", 1 / 1024)
+        qt_measure.paired_row(f"  the same {SETTLED_SECONDS} s later", harumo_settled,
+                              earlier_settled, "MiB", 1 / 1024)
 
 
 def main():
@@ -148,6 +199,9 @@ def main():
             keeper = desktop.start(["wineserver", "-f", "-p"],
                                    extra_env={"WINEPREFIX": prefix}, log_name="wineserver")
             try:
+                desktop.start([RUNNER, os.path.join(build, "bench", "win32",
+                                                    "session_keeper_win32.exe")],
+                              extra_env=env, log_name="session")
                 screen = WineScreen(desktop)
                 programs = [
                     WineProgram("harumo", harumo, folder, env,
@@ -160,9 +214,11 @@ def main():
                     programs.append(WineProgram("earlier", earlier, earlier_folder, env,
                                                 lambda: qt_measure.filled_slot_file(
                                                     earlier_folder)))
-                for program in programs:
-                    program.learn_picture(desktop, screen)
-                started = measure_start(desktop, screen, programs, ROUNDS)
+                started = None
+                if not LARGE_ONLY:
+                    for program in programs:
+                        program.learn_picture(desktop, screen)
+                    started = measure_start(desktop, screen, programs, ROUNDS)
                 large = None
                 if not START_ONLY:
                     large = measure_large_board(desktop, screen, harumo, folder, env)
@@ -170,30 +226,10 @@ def main():
                 subprocess.run(["wineserver", "-k"], env={**os.environ, "WINEPREFIX": prefix})
                 keeper.wait(timeout=30)
 
-    harumo_times, harumo_peaks, harumo_settled = started["harumo"]
-    bare_times, bare_peaks, bare_settled = started["labelled"]
-    print(f"{'':<34}{'harumo':>14}{'baseline':>14}{'ratio':>8}  (middle half)")
-    qt_measure.paired_row("start until the finished picture", harumo_times, bare_times, "ms",
-                          1000, 1.1)
-    qt_measure.paired_row("peak working set (VmHWM)", harumo_peaks, bare_peaks, "MiB", 1 / 1024,
-                          1.1)
-    qt_measure.paired_row(f"  the same {SETTLED_SECONDS} s later", harumo_settled, bare_settled,
-                          "MiB", 1 / 1024, 1.1)
-    if EARLIER:
-        earlier_times, earlier_peaks, earlier_settled = started["earlier"]
-        qt_measure.paired_row("start, against the earlier build", harumo_times, earlier_times,
-                              "ms", 1000)
-        qt_measure.paired_row("working set, against the earlier", harumo_peaks, earlier_peaks,
-                              "MiB", 1 / 1024)
-        qt_measure.paired_row(f"  the same {SETTLED_SECONDS} s later", harumo_settled,
-                              earlier_settled, "MiB", 1 / 1024)
+    if started is not None:
+        print_start(started)
     if large is not None:
-        medians, text_bytes, file_bytes = large
-        qt_measure.plain_row("large board: start", 1000 * medians["large start"],
-                             1000 * (medians["empty start"] + medians["read"]), "ms", 1.2)
-        qt_measure.plain_row("large board: close (save)", 1000 * medians["large close"],
-                             1000 * (medians["empty close"] + medians["write"]), "ms", 1.2)
-        print(f"  ({text_bytes} bytes of real text in a {file_bytes}-byte file)")
+        print_large(*large)
     print(f"baselines: start and working set against a bare Win32 tool window of the same size "
           f"drawing one Latin and one Japanese label, {ROUNDS} paired rounds under Wine; the "
           f"large board against an empty start plus a plain read, and an empty close plus a "
