@@ -87,7 +87,10 @@ def shown_title_width(desktop, window, room):
 
 def steady_frame(desktop, window):
     """The frame's place and size once the program and the window manager have done moving it,
-    or None while it still moves."""
+    or None while it still moves. Only a framed window counts: on a busy machine the window
+    manager may take longer than a poll to put its frame around a new window."""
+    if desktop.frame(window) == window:
+        return None
     first = desktop.geometry(desktop.frame(window))
     time.sleep(0.3)
     return first if desktop.geometry(desktop.frame(window)) == first else None
