@@ -172,8 +172,14 @@ SlotFile::LoadRead SlotFile::readForLoad() const {
 }
 
 // The thread reads through a SlotFile of its own, so that this one may move meanwhile (into the
-// window that loads it). A system that starts no thread leaves the read to the load.
+// window that loads it). A system that starts no thread leaves the read to the load, and so does
+// a file known to be small; one whose size cannot be told (a folder in its place) is read ahead.
 void SlotFile::readAhead() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path_, error);
+    if (error == std::errc::no_such_file_or_directory || (!error && size < READ_AHEAD_FROM_BYTES)) {
+        return;
+    }
     SlotFile reader{SlotFileLocation{path_, missingFolder_}, *codec_};
     reader.pause_ = pause_;
     try {

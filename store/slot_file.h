@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -83,8 +84,11 @@ public:
 
     // At start, once it is sure that this program runs: the file is read on a thread of its own,
     // by every rule of loadSlots, while the window is made, and the next loadSlots takes that
-    // read instead of reading the file itself. A loadSlots after that one reads anew.
+    // read instead of reading the file itself. A loadSlots after that one reads anew. A file
+    // smaller than READ_AHEAD_FROM_BYTES, or none, is left to the load: its read takes less than
+    // starting the thread, which under Windows also holds about a mebibyte of memory.
     void readAhead();
+    static constexpr std::uintmax_t READ_AHEAD_FROM_BYTES = 256 * 1024;
 
     // Writes all twenty keys atomically (temporary file, flush, rename over the old one), and the
     // window's position when one is given; without one, a position in the file stays as it is.

@@ -122,22 +122,27 @@ TEST_F(SlotFileTest, ASaveReadsTheFileAgainOnlyWhenItsIdentityChanged) {
     }
 }
 
-// At start the file is read on a thread while the window is made, through a SlotFile that then
-// moves into the window: its first load is what a load would have read, and keeps the file's
-// lines for the save; a load after it reads the file anew.
+// At start the file is read while the window is made (on a thread when it is large enough to gain
+// from one), through a SlotFile that then moves into the window: its first load is what a load
+// would have read, and keeps the file's lines for the save; a load after it reads the file anew.
 TEST_F(SlotFileTest, AFileReadAheadLoadsAsItWouldHaveAndALaterLoadReadsItAgain) {
-    testing::writeBytes(path(), "; mine\r\n[DATA]\r\nK0=0first\r\n");
-    SlotFile early{path()};
-    early.readAhead();
-    SlotFile file{std::move(early)};
-    SlotBoard board;
-    ASSERT_TRUE(file.loadSlots(board).ok());
-    EXPECT_EQ(board.text(0), "first");
-    ASSERT_TRUE(file.saveSlots(board).ok());
-    EXPECT_TRUE(testing::readBytes(path()).starts_with("; mine\r\n[DATA]\r\nK0=Cfirst\r\n"));
-    testing::writeBytes(path(), "[DATA]\r\nK0=0second\r\n");
-    ASSERT_TRUE(file.loadSlots(board).ok());
-    EXPECT_EQ(board.text(0), "second");
+    for (const std::size_t filler : {std::size_t{0}, std::size_t{SlotFile::READ_AHEAD_FROM_BYTES}}) {
+        const std::string longText(filler, 'x');
+        testing::writeBytes(path(), "; mine\r\n[DATA]\r\nK0=0first\r\nK1=0" + longText + "\r\n");
+        SlotFile early{path()};
+        early.readAhead();
+        SlotFile file{std::move(early)};
+        SlotBoard board;
+        ASSERT_TRUE(file.loadSlots(board).ok()) << filler;
+        EXPECT_EQ(board.text(0), "first") << filler;
+        EXPECT_EQ(board.text(1), longText) << filler;
+        ASSERT_TRUE(file.saveSlots(board).ok()) << filler;
+        EXPECT_TRUE(testing::readBytes(path()).starts_with("; mine\r\n[DATA]\r\nK0=Cfirst\r\n"))
+            << filler;
+        testing::writeBytes(path(), "[DATA]\r\nK0=0second\r\n");
+        ASSERT_TRUE(file.loadSlots(board).ok()) << filler;
+        EXPECT_EQ(board.text(0), "second") << filler;
+    }
 }
 
 }  // namespace
