@@ -144,8 +144,14 @@ Result Form1::start(int showCommand) {
 
 // What the first picture need not wait for: nothing can be dropped on the window nor pointed at
 // before it is on the screen. After the window has gone topmost, too: Wine drops the window
-// manager's "above" state of a window that owns a tooltip before it goes topmost.
+// manager's "above" state of a window that owns a tooltip before it goes topmost. The watches of
+// the files begin here; what another program wrote since the load is looked for once.
 void Form1::afterFirstPicture() {
+    firstPictureShown_ = true;
+    if (!watchedFolders_.empty()) {
+        startFolderWatches();
+        PostMessageW(form1_, WM_SLOT_FILE_TOUCHED, 0, 0);
+    }
     createTooltips();
     focusPreview_.create(form1_, instance_);
     // Drag and drop needs OLE on this thread; the window works without it, drops aside.

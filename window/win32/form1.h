@@ -159,6 +159,7 @@ private:
     HWND createChild(HWND parent, const ChildControl& control, Place twips, UINT dpi);
     void sizeForm1(UINT dpi);
     void afterFirstPicture();
+    void startFolderWatches();
     void createTooltips();
     void addTooltip(HWND button);
     static void showCaption(HWND button, std::wstring& shown, std::wstring caption);
@@ -239,6 +240,8 @@ private:
     // Stopped before the window they post to goes: the slot file's folder, and the history's
     // where it lies elsewhere.
     std::array<FolderWatch, 2> folderWatches_;
+    std::vector<std::filesystem::path> watchedFolders_;  // what folderWatches_ watch, or will
+    bool firstPictureShown_ = false;
 };
 
 }  // namespace harumo::win32

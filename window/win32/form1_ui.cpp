@@ -250,15 +250,25 @@ void Form1::postSaveFinished() {
     }
 }
 
+// Each watch waits on a thread of its own, which under Windows holds about a mebibyte of memory:
+// the watches of the load wait for the first picture (startFolderWatches).
 void Form1::watchFiles(const std::vector<std::filesystem::path>& files) {
-    std::vector<std::filesystem::path> folders;
+    watchedFolders_.clear();
     for (const std::filesystem::path& file : files) {
         const std::filesystem::path folder = folderOf(file);
-        if (std::ranges::find(folders, folder) == folders.end() &&
-            folders.size() < folderWatches_.size()) {
-            folderWatches_[folders.size()].start(folder, form1_, WM_SLOT_FILE_TOUCHED);
-            folders.push_back(folder);
+        if (std::ranges::find(watchedFolders_, folder) == watchedFolders_.end() &&
+            watchedFolders_.size() < folderWatches_.size()) {
+            watchedFolders_.push_back(folder);
         }
+    }
+    if (firstPictureShown_) {
+        startFolderWatches();
+    }
+}
+
+void Form1::startFolderWatches() {
+    for (std::size_t n = 0; n < watchedFolders_.size(); ++n) {
+        folderWatches_[n].start(watchedFolders_[n], form1_, WM_SLOT_FILE_TOUCHED);
     }
 }
 
