@@ -126,7 +126,8 @@ TEST_F(SlotFileTest, ASaveReadsTheFileAgainOnlyWhenItsIdentityChanged) {
 // from one), through a SlotFile that then moves into the window: its first load is what a load
 // would have read, and keeps the file's lines for the save; a load after it reads the file anew.
 TEST_F(SlotFileTest, AFileReadAheadLoadsAsItWouldHaveAndALaterLoadReadsItAgain) {
-    for (const std::size_t filler : {std::size_t{0}, std::size_t{SlotFile::READ_AHEAD_FROM_BYTES}}) {
+    for (const std::size_t filler :
+         {std::size_t{0}, std::size_t{SlotFile::READ_AHEAD_FROM_BYTES}}) {
         const std::string longText(filler, 'x');
         testing::writeBytes(path(), "; mine\r\n[DATA]\r\nK0=0first\r\nK1=0" + longText + "\r\n");
         SlotFile early{path()};
