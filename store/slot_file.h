@@ -88,7 +88,7 @@ public:
     // smaller than READ_AHEAD_FROM_BYTES, or none, is left to the load: its read takes less than
     // starting the thread, which under Windows also holds about a mebibyte of memory.
     void readAhead();
-    static constexpr std::uintmax_t READ_AHEAD_FROM_BYTES = 256 * 1024;
+    static constexpr std::uintmax_t READ_AHEAD_FROM_BYTES = std::uintmax_t{256} * 1024;
 
     // Writes all twenty keys atomically (temporary file, flush, rename over the old one), and the
     // window's position when one is given; without one, a position in the file stays as it is.
