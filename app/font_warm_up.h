@@ -1,12 +1,15 @@
 #pragma once
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace harumo {
 
-// Reading the font configuration is the longest single step of a start, and nothing before the
-// first text needs it: it runs on a thread of its own while the display connection and the
-// window are made, and the first text finds it done.
+// The fonts are the longest part of a start, and nothing before the first text needs them: a
+// thread of their own reads the font configuration while the display connection is made, then,
+// once the application exists, lists the fonts in Qt's font database while the window is built,
+// so that the first text only has to pick its faces.
 class FontWarmUp {
 public:
     FontWarmUp();
@@ -14,10 +17,18 @@ public:
     FontWarmUp(const FontWarmUp&) = delete;
     FontWarmUp& operator=(const FontWarmUp&) = delete;
 
+    // The application is made and this start goes on to show a window; without it the thread
+    // ends after the configuration.
+    void applicationReady();
     void wait();  // before the first text is laid out
 
 private:
-    std::thread thread_;
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable told_;
+    enum class Next { Waiting, ListFonts, End } next_ = Next::Waiting;
+    std::thread thread_;  // last: it starts once the members it uses are made
 };
 
 }  // namespace harumo

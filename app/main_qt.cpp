@@ -1,5 +1,6 @@
 // The Linux program: one window, the event loop, and every way the program can be asked to end.
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
@@ -103,10 +104,11 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = endIfAlreadyRunning(instance)) {
         return *code;
     }
+    fonts.applicationReady();
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.wait(); });  // before the application goes
     // The slot file is read while the window is made; the window's load takes what was read.
     harumo::SlotFile file{slotFile};
     file.readAhead();
-    fonts.wait();
     harumo::qt::Form1 form{std::move(file)};
     instance.onShowRequest([&form] { return form.onShowRequest(); });
     form.tellClosingTo(instance);
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
     if (!form.start()) {
         return EXIT_SUCCESS;
     }
+    fonts.wait();  // the first picture comes from the event loop
     const int code = QApplication::exec();
     return app.failed() ? EXIT_FAILURE : code;
 }
