@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QSessionManager>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
     harumo::skipHopelessBusSearch();
     harumo::FontWarmUp fonts;
     harumo::GuardedApplication app{argc, argv};
+    // Qt hands a fill of many lines, as a scroll bar's, to helper threads and waits for them:
+    // for a window this small one helper is as fast as four, and starts sooner.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setQuitOnLastWindowClosed(false);  // the close sequence decides when to end
     QApplication::setStyle(new harumo::qt::PromptTooltipStyle);
     harumo::qt::installTranslation(app);
