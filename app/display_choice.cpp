@@ -62,11 +62,14 @@ void preferX11(int argc, char** argv) {
     }
 }
 
-std::optional<int> endWithoutDisplay(int argc, char** argv) {
+bool x11Chosen(int argc, char** argv) {
     const QByteArray platform = chosenPlatform(argc, argv);
-    const bool x11 = platform.isEmpty() ? qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                                        : platform.startsWith("xcb");
-    if (!x11 || displayNamed(argc, argv)) {
+    return platform.isEmpty() ? qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                              : platform.startsWith("xcb");
+}
+
+std::optional<int> endWithoutDisplay(int argc, char** argv) {
+    if (!x11Chosen(argc, argv) || displayNamed(argc, argv)) {
         return std::nullopt;  // Wayland, or a platform or display of the user's choice
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {

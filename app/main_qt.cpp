@@ -15,6 +15,7 @@
 #include "app/display_choice.h"
 #include "app/font_warm_up.h"
 #include "app/guarded_application.h"
+#include "app/plugins_ahead.h"
 #include "app/qt_command_line.h"
 #include "app/quit_signals.h"
 #include "store/slot_file.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
         return *code;
     }
     harumo::skipHopelessBusSearch();
+    if (harumo::x11Chosen(argc, argv)) {
+        harumo::loadX11PluginsAhead();
+    }
     harumo::FontWarmUp fonts;
     harumo::GuardedApplication app{argc, argv};
     // Qt hands a fill of many lines, as a scroll bar's, to helper threads and waits for them:

@@ -4,7 +4,8 @@ find_package(Fontconfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(X11 REQUIRED)
 add_executable(harumo main_qt.cpp quit_signals.cpp guarded_application.cpp font_warm_up.cpp
-                      bus_search.cpp qt_command_line.cpp display_choice.cpp start_phrases.cpp)
+                      bus_search.cpp qt_command_line.cpp display_choice.cpp start_phrases.cpp
+                      plugins_ahead.cpp)
 set_target_properties(harumo PROPERTIES AUTOMOC ON)
 target_link_libraries(harumo PRIVATE harumo_qt Fontconfig::Fontconfig Threads::Threads X11::xcb
                                      harumo_warnings)
