@@ -8,8 +8,8 @@ namespace harumo {
 
 void loadX11PluginsAhead() {
     const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
-    for (const char* plugin :
-         {"/platforms/libqxcb.so", "/platforminputcontexts/libcomposeplatforminputcontextplugin.so"}) {
+    for (const char* plugin : {"/platforms/libqxcb.so",
+                               "/platforminputcontexts/libcomposeplatforminputcontextplugin.so"}) {
         // Never unloaded: Qt's own load of the same file shares it.
         QLibrary library{plugins + QLatin1String{plugin}};
         static_cast<void>(library.load());
