@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/code_page_forms.h"
 #include "store/codec_win32.h"
 #include "store/narrow_codec.h"
 #include "store/utf8.h"
@@ -17,6 +18,52 @@ namespace harumo {
 
 namespace {
 
+// Each byte that begins a character of two in the ANSI code page, as the code page tells it.
+const std::array<bool, 256>& leadBytes() {
+    static const std::array<bool, 256> leads = [] {
+        std::array<bool, 256> table{};
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+            table[byte] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte)) != 0;
+        }
+        return table;
+    }();
+    return leads;
+}
+
+// The exact forms of the ANSI code page, learnt from one call to each converter over the whole
+// basic plane; nothing for a code page of more than two bytes a character, or one that the
+// converters do not answer a character per unit for: its runs go through the converters.
+const CodePageForms* ansiCodePageForms() {
+    static const std::optional<CodePageForms> forms = []() -> std::optional<CodePageForms> {
+        CPINFO info{};
+        if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize > 2) {
+            return std::nullopt;
+        }
+        std::wstring units;
+        for (unsigned unit = 0; unit < 0x10000; ++unit) {
+            if (unit < 0xD800 || unit > 0xDFFF) {
+                units += static_cast<wchar_t>(unit);
+            }
+        }
+        const int size = static_cast<int>(units.size());
+        std::string ansi(units.size() * 2, '\0');
+        const int ansiSize = WideCharToMultiByte(CP_ACP, 0, units.data(), size, ansi.data(),
+                                                 static_cast<int>(ansi.size()), nullptr, nullptr);
+        std::wstring back(units.size(), L'\0');
+        const int backSize = ansiSize <= 0 ? 0
+                                           : MultiByteToWideChar(CP_ACP, 0, ansi.data(), ansiSize,
+                                                                 back.data(), size);
+        if (backSize <= 0) {
+            return std::nullopt;
+        }
+        ansi.resize(static_cast<std::size_t>(ansiSize));
+        back.resize(static_cast<std::size_t>(backSize));
+        return CodePageForms::learn(std::u16string{units.begin(), units.end()}, ansi,
+                                    std::u16string{back.begin(), back.end()}, leadBytes());
+    }();
+    return forms ? &*forms : nullptr;
+}
+
 // Turns runs of UTF-8 into the ANSI code page, each with one call to each converter that it needs,
 // into buffers that serve every run of a value.
 class RunConverter {
@@ -25,6 +72,13 @@ public:
     // form for every one of them: best-fit mappings (an "a" for an accented letter) would change
     // the text silently. Good until the next run.
     std::optional<std::string_view> exactly(std::string_view utf8) {
+        if (forms_ != nullptr) {
+            ansi_.clear();
+            if (!forms_->append(utf8, ansi_)) {
+                return std::nullopt;
+            }
+            return ansi_;
+        }
         const std::wstring_view wide = widened(utf8);
         BOOL usedDefault = FALSE;
         const std::string_view ansi = converted(wide, &usedDefault);
@@ -42,7 +96,14 @@ public:
     }
 
     // The ANSI bytes of a run known to fit the code page.
-    std::string_view ansi(std::string_view utf8) { return converted(widened(utf8), nullptr); }
+    std::string_view ansi(std::string_view utf8) {
+        if (forms_ != nullptr) {
+            ansi_.clear();
+            static_cast<void>(forms_->append(utf8, ansi_));
+            return ansi_;
+        }
+        return converted(widened(utf8), nullptr);
+    }
 
 private:
     std::wstring_view widened(std::string_view utf8) {
@@ -69,6 +130,7 @@ private:
         return bytes;
     }
 
+    const CodePageForms* forms_ = ansiCodePageForms();
     std::wstring wide_;
     std::wstring back_;
     std::string ansi_;
@@ -100,18 +162,6 @@ private:
     std::vector<std::size_t> ends_;
     bool full_ = false;
 };
-
-// Each byte that begins a character of two in the ANSI code page, as the code page tells it.
-const std::array<bool, 256>& leadBytes() {
-    static const std::array<bool, 256> leads = [] {
-        std::array<bool, 256> table{};
-        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
-            table[byte] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte)) != 0;
-        }
-        return table;
-    }();
-    return leads;
-}
 
 std::size_t ansiCharLength(std::string_view legacy, std::size_t pos) {
     const bool lead = leadBytes()[static_cast<unsigned char>(legacy[pos])];

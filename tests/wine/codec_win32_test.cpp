@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "store/codec_win32.h"
 #include "store/narrow_codec.h"
 #include "store/utf8.h"
+#include "store/win32_text.h"
 
 namespace harumo {
 namespace {
@@ -52,6 +55,35 @@ TEST_F(AnsiCodePage932Test, WritesTheCodePageWhereItHoldsTheTextAndUtf8WhereNot)
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(readBack(written), c.utf8);
     }
+}
+
+// What the codec learnt of the code page once: every character of the basic plane is written as
+// the code page's converters, asked of it alone, say it may be: in its exact form, or with its
+// value in UTF-8. Each follows a katakana, whose bytes never read as UTF-8, so that the form of
+// each is what decides.
+TEST_F(AnsiCodePage932Test, WritesEveryCharacterAsTheConvertersAskedOfItAloneSay) {
+    const std::string ha = "\xE3\x83\x8F";  // 83 6E
+    int wrong = 0;
+    for (unsigned unit = 1; unit < 0x10000; ++unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF) {
+            continue;
+        }
+        const std::wstring wide(1, static_cast<wchar_t>(unit));
+        std::array<char, 8> bytes{};
+        BOOL usedDefault = FALSE;
+        const int size =
+            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), 1, bytes.data(),
+                                static_cast<int>(bytes.size()), nullptr, &usedDefault);
+        const std::string ansi(bytes.data(), static_cast<std::size_t>(std::max(size, 0)));
+        const bool exact =
+            size > 0 && !usedDefault && win32::wideFromCodePage(CP_ACP, ansi) == wide;
+        const std::string utf8 = ha + win32::narrow(wide);
+        const std::string expected = exact ? "\x83\x6E" + ansi : utf8;
+        if (platformCodec().fromUtf8(utf8) != expected && ++wrong <= 5) {
+            ADD_FAILURE() << "U+" << std::hex << unit;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(AnsiCodePage932Test, ReadsWhatTheCodePageCannotDecodeAsReplacementCharacters) {
