@@ -1,5 +1,7 @@
 #include "window/win32/control_hook.h"
 
+#include <unordered_map>
+
 namespace harumo::win32 {
 
 namespace {
@@ -9,20 +11,26 @@ struct Hook {
     DWORD_PTR data;
 };
 
-Hook* hookOf(HWND control) {
-    return reinterpret_cast<Hook*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+// Kept on the program's side: setting a control's user data is a round trip to the window
+// system (under Wine, to its server) for each of the sixty controls before the first picture.
+// The controls live on the window's thread, which alone reaches this.
+std::unordered_map<HWND, Hook>& hooks() {
+    static std::unordered_map<HWND, Hook> kept;
+    return kept;
+}
+
+const Hook* hookOf(HWND control) {
+    const auto found = hooks().find(control);
+    return found != hooks().end() ? &found->second : nullptr;
 }
 
 }  // namespace
 
 void hookControl(HWND control, WNDPROC procedure, DWORD_PTR data) {
-    auto* hook = new Hook{nullptr, data};
-    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hook));
-    hook->unhooked = reinterpret_cast<WNDPROC>(
+    const auto unhooked = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
-    if (hook->unhooked == nullptr) {
-        SetWindowLongPtrW(control, GWLP_USERDATA, 0);
-        delete hook;
+    if (unhooked != nullptr) {
+        hooks().insert_or_assign(control, Hook{unhooked, data});
     }
 }
 
@@ -40,14 +48,13 @@ LRESULT callUnhooked(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT endHook(HWND control, WPARAM wParam, LPARAM lParam) {
-    Hook* hook = hookOf(control);
-    if (hook == nullptr) {
+    const auto found = hooks().find(control);
+    if (found == hooks().end()) {
         return DefWindowProcW(control, WM_NCDESTROY, wParam, lParam);
     }
-    SetWindowLongPtrW(control, GWLP_USERDATA, 0);
-    const LRESULT result = CallWindowProcW(hook->unhooked, control, WM_NCDESTROY, wParam, lParam);
-    delete hook;
-    return result;
+    const WNDPROC unhooked = found->second.unhooked;
+    hooks().erase(found);
+    return CallWindowProcW(unhooked, control, WM_NCDESTROY, wParam, lParam);
 }
 
 }  // namespace harumo::win32

@@ -5,10 +5,10 @@
 namespace harumo::win32 {
 
 // A window procedure of the program's own put in front of a control's, the classic way: the one
-// it replaced and the caller's data are kept in the control's user data. The common controls'
-// subclassing keeps its record in a window property instead, which every message to the control
-// then looks up, and under Wine each look-up is a round trip to the server: about a third of
-// what a start asked of it.
+// it replaced and the caller's data are kept by the program, keyed by the control. The common
+// controls' subclassing keeps its record in a window property instead, which every message to the
+// control then looks up, and under Wine each look-up is a round trip to the server: about a third
+// of what a start asked of it. Controls of the window's thread only.
 void hookControl(HWND control, WNDPROC procedure, DWORD_PTR data);
 
 // What hookControl was given for the control.
