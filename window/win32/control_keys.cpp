@@ -175,6 +175,8 @@ LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARA
         case WM_MOUSEMOVE:
         case WM_CAPTURECHANGED:
             return onButtonMouse(button, message, wParam, lParam, ownerOf(refData));
+        case WM_NCPAINT:
+            return 0;  // no frame: the system's painting of it would only fetch a device context
         case WM_GETOBJECT:
             tellAccessibleObjectAsked(button);
             return callUnhooked(button, message, wParam, lParam);

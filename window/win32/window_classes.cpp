@@ -9,9 +9,12 @@ namespace harumo::win32 {
 namespace {
 
 // A row container only holds its buttons: their notifications go to the window, which owns the
-// rows. Everything else, including WM_SETCURSOR, DefWindowProc already passes up.
+// rows. Everything else, including WM_SETCURSOR, DefWindowProc already passes up. It has no frame
+// to paint: the system's painting of one would only fetch a device context, for each row.
 LRESULT CALLBACK frame1Procedure(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_NCPAINT:
+            return 0;
         case WM_COMMAND:
         case WM_DRAWITEM:
             return SendMessageW(GetParent(frame), message, wParam, lParam);
