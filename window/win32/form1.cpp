@@ -11,6 +11,7 @@
 #include "window/key_settings.h"
 #include "window/layout.h"
 #include "window/win32/control_ids.h"
+#include "window/win32/crlf_text.h"
 #include "window/win32/dpi.h"
 #include "window/win32/mouse_buttons.h"
 #include "window/win32/owner_drawn_button.h"
@@ -119,21 +120,22 @@ Result Form1::start(int showCommand) {
     SendMessageW(form1_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     const UINT dpi = dpiOf(form1_);
     sizeForm1(dpi);
-    if (Result built = buildControls(dpi); !built) {
-        return built;
-    }
-    nameControls();
-    applyFont(dpi);
     saveFinishedTarget_ = form1_;
     // Before the load: a start made while the user is asked about an unreadable file must find
     // the program that asks, or it would wait and then call it one that does not answer.
     if (!laterStarts_.property.empty()) {
         SetPropW(form1_, laterStarts_.property.c_str(), reinterpret_cast<HANDLE>(1));
     }
+    // The load before the controls, which are then made as the board has them (showRow).
     window_.onLoad();
     if (window_.closed()) {
         return Result::success();  // ended while asked about an unreadable file
     }
+    if (Result built = buildControls(dpi); !built) {
+        return built;
+    }
+    nameControls();
+    applyFont(dpi);
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
     // Once shown: a note about the key stands beside the window.
@@ -197,13 +199,14 @@ Result Form1::buildControls(UINT dpi) {
                                   {ControlKind::Frame1, n}},
                                  frame1Place(n), dpi);
         row.comC =
-            createChild(row.frame1, {L"BUTTON", L"C", BUTTON_STYLE, 0, {ControlKind::ComC, n}},
+            createChild(row.frame1, {L"BUTTON", row.flag, BUTTON_STYLE, 0, {ControlKind::ComC, n}},
                         COMC_PLACE, dpi);
-        row.command1 =
-            createChild(row.frame1, {L"BUTTON", L"", BUTTON_STYLE, 0, {ControlKind::Command1, n}},
-                        COMMAND1_PLACE, dpi);
+        row.command1 = createChild(
+            row.frame1, {L"BUTTON", row.label, BUTTON_STYLE, 0, {ControlKind::Command1, n}},
+            COMMAND1_PLACE, dpi);
+        const DWORD pasteStyle = BUTTON_STYLE | (row.pasteEnabled ? 0 : WS_DISABLED);
         row.comP = createChild(
-            row.frame1, {L"BUTTON", widen(PASTE_CAPTION), BUTTON_STYLE, 0, {ControlKind::ComP, n}},
+            row.frame1, {L"BUTTON", widen(PASTE_CAPTION), pasteStyle, 0, {ControlKind::ComP, n}},
             COMP_PLACE, dpi);
         if (row.frame1 == nullptr || row.comC == nullptr || row.command1 == nullptr ||
             row.comP == nullptr) {
@@ -277,13 +280,22 @@ void Form1::addTooltip(HWND button) {
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-// The rows' names follow their slots (showRow); these stay as they are.
+// The rows' names follow their slots (showRow); the others stay as they are.
 void Form1::nameControls() {
     annotations_.setName(command2_, widen(trayButtonName()));
     annotations_.setName(text2_, widen(scratchPadName()));
     for (const Row& row : rows_) {
         annotations_.setGroupRole(row.frame1);
+        nameRow(row);
     }
+}
+
+void Form1::nameRow(const Row& row) {
+    annotations_.setName(row.frame1, widen(row.names.row));
+    annotations_.setName(row.comC, widen(row.names.lock));
+    annotations_.setName(row.command1, widen(row.names.copy));
+    annotations_.setName(row.comP, widen(row.names.paste));
+    annotations_.setDescription(row.command1, withCrLf(widen(row.preview)));
 }
 
 void Form1::forgetNames() {

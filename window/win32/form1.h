@@ -141,6 +141,9 @@ private:
         // The tooltips of the copy button and of P, line breaks as CR LF.
         std::wstring copyTip;
         std::wstring pasteTip;
+        // What a screen reader is told of the row and its buttons.
+        RowNames names;
+        std::string preview;
     };
 
     static LRESULT CALLBACK wndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -165,6 +168,7 @@ private:
     static void showCaption(HWND button, std::wstring& shown, std::wstring caption);
     void onButtonMouseMessage(HWND button, UINT message, WPARAM wParam, LPARAM lParam) override;
     void nameControls();
+    void nameRow(const Row& row);
     void forgetNames();
     void placeControls(UINT dpi);
     void applyFont(UINT dpi);

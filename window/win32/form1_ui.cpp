@@ -54,21 +54,26 @@ HWND enabledPopupOf(HWND owner) {
 
 }  // namespace
 
+// The load comes before the rows are made, which are then made as they look: each change of a
+// control is a round trip to the window system.
 void Form1::showRow(SlotIndex n, const RowLook& look) {
     Row& row = rows_[static_cast<std::size_t>(n)];
     row.color = look.color;
     row.copyTip = withCrLf(widen(look.copyTip));
     row.pasteTip = withCrLf(widen(look.pasteTip));
-    annotations_.setName(row.frame1, widen(look.names.row));
-    annotations_.setName(row.comC, widen(look.names.lock));
-    annotations_.setName(row.command1, widen(look.names.copy));
-    annotations_.setName(row.comP, widen(look.names.paste));
-    annotations_.setDescription(row.command1, withCrLf(widen(look.preview)));
+    row.names = look.names;
+    row.preview = look.preview;
+    if (row.frame1 == nullptr) {
+        row.flag = widen(look.flag);
+        row.label = widen(look.label);
+        row.pasteEnabled = look.pasteEnabled;
+        return;
+    }
+    nameRow(row);
     if (tooltip_ != nullptr) {
         SendMessageW(tooltip_, TTM_UPDATE, 0, 0);  // a tooltip on the screen follows its slot
     }
-    // Each change of a control is a round trip to the window system, and at start most rows show
-    // what they were made with: only what differs is sent.
+    // Only what differs is sent.
     showCaption(row.comC, row.flag, widen(look.flag));
     showCaption(row.command1, row.label, widen(look.label));
     keepFocusReachable();
