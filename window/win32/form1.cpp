@@ -136,6 +136,10 @@ Result Form1::start(int showCommand) {
     }
     nameControls();
     applyFont(dpi);
+    // Going topmost in the load activated the window, before it had a control to give the focus.
+    if (GetFocus() == form1_) {
+        focus(FIRST_FOCUS);
+    }
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
     // Once shown: a note about the key stands beside the window.
