@@ -23,8 +23,8 @@ after its file is written, would pay about a second for starting it again.
 HARUMO_BENCH_ROUNDS sets the number of start rounds (default 20); HARUMO_BENCH_START_ONLY=1
 stops after the start rows; HARUMO_BENCH_LARGE_ROUNDS sets the large board's rounds (default 5),
 HARUMO_BENCH_LARGE_ONLY=1 measures only those; HARUMO_BENCH_EARLIER=<harumo.exe> adds an earlier
-build to the same interleaved start rounds, and a row of this build against it, to tell what a
-change gained.
+build to the same interleaved rounds, the start's and the large board's, and rows of this build
+against it, to tell what a change gained.
 """
 
 import os
@@ -114,10 +114,11 @@ def measure_start(desktop, screen, programs, rounds):
     return results
 
 
-def measure_large_board(desktop, screen, exe, folder, env):
+def measure_large_board(desktop, screen, exe, folder, env, earlier=None):
     """Paired rounds of: an empty start and close, a plain read and write of the file's bytes, a
-    start and close of the large board. The order turns every round, so that no step always
-    follows the same one. The close saves: the slot file is written at every close."""
+    start and close of the large board, and of the same board by the earlier build (exe, folder)
+    when there is one. The order turns every round, so that no step always follows the same one.
+    The close saves: the slot file is written at every close."""
     path, text_bytes = real_text_slot_file(folder)
     file_bytes = os.path.getsize(path)
     empty = WineProgram("empty", exe, folder, env, lambda: qt_measure.empty_slot_file(folder))
@@ -126,6 +127,20 @@ def measure_large_board(desktop, screen, exe, folder, env):
     large.learn_picture(desktop, screen)
     rows = {name: [] for name in ("empty start", "large start", "read", "empty close",
                                   "large close", "write")}
+    steps = []
+    if earlier:
+        earlier_exe, earlier_folder = earlier
+        rows.update({"earlier start": [], "earlier close": []})
+        earlier_large = WineProgram("earlier large", earlier_exe, earlier_folder, env,
+                                    lambda: real_text_slot_file(earlier_folder))
+        earlier_large.learn_picture(desktop, screen)
+
+        def run_earlier():
+            process, _, seconds, _ = earlier_large.timed_start(desktop, screen, timeout=300)
+            rows["earlier start"].append(seconds)
+            rows["earlier close"].append(close(desktop, process))
+
+        steps.append(run_earlier)
 
     def run_empty():
         process, _, seconds, _ = empty.timed_start(desktop, screen)
@@ -142,7 +157,7 @@ def measure_large_board(desktop, screen, exe, folder, env):
         rows["large start"].append(seconds)
         rows["large close"].append(close(desktop, process))
 
-    steps = [run_empty, run_plain, run_large]
+    steps += [run_empty, run_plain, run_large]
     for round_number in range(LARGE_RUNS):
         shift = round_number % len(steps)
         for step in steps[shift:] + steps[:shift]:
@@ -156,6 +171,11 @@ def print_large(rows, text_bytes, file_bytes):
     closes = [e + w for e, w in zip(rows["empty close"], rows["write"])]
     qt_measure.paired_row("large board: close (save)", rows["large close"], closes, "ms", 1000,
                           1.2)
+    if "earlier start" in rows:
+        qt_measure.paired_row("  start, against the earlier build", rows["large start"],
+                              rows["earlier start"], "ms", 1000)
+        qt_measure.paired_row("  close, against the earlier build", rows["large close"],
+                              rows["earlier close"], "ms", 1000)
     parts = ", ".join(f"{name} {1000 * statistics.median(values):.0f} ms"
                       for name, values in rows.items())
     print(f"  ({text_bytes} bytes of real text in a {file_bytes}-byte file, {LARGE_RUNS} rounds; "
@@ -221,7 +241,8 @@ def main():
                     started = measure_start(desktop, screen, programs, ROUNDS)
                 large = None
                 if not START_ONLY:
-                    large = measure_large_board(desktop, screen, harumo, folder, env)
+                    large = measure_large_board(desktop, screen, harumo, folder, env,
+                                                (earlier, earlier_folder) if EARLIER else None)
             finally:
                 subprocess.run(["wineserver", "-k"], env={**os.environ, "WINEPREFIX": prefix})
                 keeper.wait(timeout=30)
