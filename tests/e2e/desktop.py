@@ -472,8 +472,13 @@ class Desktop:
             xlib.XSync(display, 0)
 
     def _start_tray(self):
-        self.tray_process = self.start(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
-                    "--height", "24", "--SetDockType", "true", "--transparent", "false"])
+        # A panel of a fixed width, which an icon's coming does not move: Wine reads the panel's
+        # place as the icon is embedded and may take that reading after the panel has moved,
+        # hit-testing the pointer against a panel that is no longer there, so the icon would
+        # get no pointer messages for as long as it stays.
+        self.tray_process = self.start(["trayer", "--edge", "bottom", "--align", "right",
+                                        "--widthtype", "pixel", "--width", "100", "--height", "24",
+                                        "--SetDockType", "true", "--transparent", "false"])
         wait_until(lambda: self.x.selection_owner("_NET_SYSTEM_TRAY_S0"), "the tray host",
                    START_TIMEOUT)
         self.tray_host = wait_until(self._find_tray_panel, "the tray panel", START_TIMEOUT)
