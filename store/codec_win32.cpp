@@ -64,6 +64,101 @@ const CodePageForms* ansiCodePageForms() {
     return forms ? &*forms : nullptr;
 }
 
+// The UTF-8 of each character of the ANSI code page, as its converter reads the character alone
+// (which is how it reads every run, a character at a time): one table for the bytes that stand
+// alone and one for the pairs a lead byte begins, each entry empty where the converter reads
+// nothing. Learnt with a call a character, once; nothing for a code page of more than two bytes a
+// character, or with a character beyond the basic plane.
+class CodePageReading {
+public:
+    static const CodePageReading* ofAnsiCodePage() {
+        static const std::optional<CodePageReading> reading = learn();
+        return reading ? &*reading : nullptr;
+    }
+
+    // What toUtf8 gives: a byte that begins no character the converter reads becomes U+FFFD, and
+    // the next byte begins the next character.
+    void append(std::string_view legacy, std::string& utf8) const {
+        const std::array<bool, 256>& leads = leadBytes();
+        utf8.reserve(utf8.size() + legacy.size() + legacy.size() / 2);
+        for (std::size_t pos = 0; pos < legacy.size();) {
+            const auto lead = static_cast<unsigned char>(legacy[pos]);
+            if (leads[lead] && pos + 1 < legacy.size()) {
+                const Utf8& pair =
+                    pairs_[(lead << 8) | static_cast<unsigned char>(legacy[pos + 1])];
+                if (pair.length > 0) {
+                    utf8.append(pair.bytes.data(), pair.length);
+                    pos += 2;
+                    continue;
+                }
+            } else if (const Utf8& single = singles_[lead]; single.length > 0) {
+                utf8.append(single.bytes.data(), single.length);
+                pos += 1;
+                continue;
+            }
+            // A lead byte with a bad trail byte spoils only itself: the trail may be ASCII.
+            utf8 += REPLACEMENT_CHARACTER;
+            pos += 1;
+        }
+    }
+
+private:
+    struct Utf8 {
+        std::array<char, 3> bytes{};
+        std::size_t length = 0;
+    };
+
+    static std::optional<CodePageReading> learn() {
+        CPINFO info{};
+        if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize > 2) {
+            return std::nullopt;
+        }
+        CodePageReading reading;
+        const std::array<bool, 256>& leads = leadBytes();
+        for (unsigned first = 0; first < 256; ++first) {
+            const char one = static_cast<char>(first);
+            if (!reading.read({&one, 1}, reading.singles_[first])) {
+                return std::nullopt;
+            }
+            if (!leads[first]) {
+                continue;
+            }
+            for (unsigned second = 0; second < 256; ++second) {
+                const std::array<char, 2> two = {one, static_cast<char>(second)};
+                if (!reading.read({two.data(), 2}, reading.pairs_[(first << 8) | second])) {
+                    return std::nullopt;
+                }
+            }
+        }
+        return reading;
+    }
+
+    // False for a character that the table cannot hold: one beyond the basic plane.
+    static bool read(std::string_view character, Utf8& entry) {
+        std::array<wchar_t, 4> wide{};
+        const int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, character.data(),
+                                              static_cast<int>(character.size()), wide.data(), 4);
+        if (units <= 0) {
+            return true;  // nothing read: the entry stays empty
+        }
+        if (units > 1) {
+            return false;
+        }
+        const std::string utf8 = win32::narrow({wide.data(), 1});
+        if (utf8.empty() || utf8.size() > entry.bytes.size()) {
+            return false;
+        }
+        std::copy(utf8.begin(), utf8.end(), entry.bytes.begin());
+        entry.length = utf8.size();
+        return true;
+    }
+
+    CodePageReading() : pairs_(std::size_t{1} << 16) {}
+
+    std::array<Utf8, 256> singles_{};
+    std::vector<Utf8> pairs_;
+};
+
 // Turns runs of UTF-8 into the ANSI code page, each with one call to each converter that it needs,
 // into buffers that serve every run of a value.
 class RunConverter {
@@ -187,6 +282,10 @@ public:
             return validUtf8Of(legacy);
         }
         std::string utf8;
+        if (const CodePageReading* reading = CodePageReading::ofAnsiCodePage()) {
+            reading->append(legacy, utf8);
+            return utf8;
+        }
         for (std::size_t pos = 0; pos < legacy.size();) {
             const std::size_t end = runEnd(legacy, pos);
             const std::wstring run = win32::wideFromCodePage(CP_ACP, legacy.substr(pos, end - pos),

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "store/codec_win32.h"
 #include "store/narrow_codec.h"
@@ -81,6 +84,42 @@ TEST_F(AnsiCodePage932Test, WritesEveryCharacterAsTheConvertersAskedOfItAloneSay
         const std::string expected = exact ? "\x83\x6E" + ansi : utf8;
         if (platformCodec().fromUtf8(utf8) != expected && ++wrong <= 5) {
             ADD_FAILURE() << "U+" << std::hex << unit;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// What the codec learnt of reading the code page once: every byte alone and every pair a lead byte
+// begins reads as the code page's converter reads it, and a byte it cannot read as U+FFFD, after
+// which the next byte begins a character.
+TEST_F(AnsiCodePage932Test, ReadsEveryCharacterAsTheConverterAskedOfItAloneReadsIt) {
+    const auto converted = [](std::string_view bytes) -> std::optional<std::string> {
+        const std::wstring wide = win32::wideFromCodePage(CP_ACP, bytes, MB_ERR_INVALID_CHARS);
+        if (wide.empty()) {
+            return std::nullopt;
+        }
+        return win32::narrow(wide);
+    };
+    const auto alone = [&](char byte) {
+        return converted({&byte, 1}).value_or(std::string{REPLACEMENT_CHARACTER});
+    };
+    int wrong = 0;
+    for (unsigned first = 0; first < 256; ++first) {
+        const char lead = static_cast<char>(first);
+        std::vector<std::string> sequences = {std::string(1, lead)};
+        if (IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(first))) {
+            for (unsigned second = 0; second < 256; ++second) {
+                sequences.push_back({lead, static_cast<char>(second)});
+            }
+        }
+        for (const std::string& bytes : sequences) {
+            const std::string expected = converted(bytes).value_or(
+                bytes.size() == 1 ? alone(bytes[0])
+                                  : std::string{REPLACEMENT_CHARACTER} + alone(bytes[1]));
+            if (platformCodec().toUtf8(bytes) != expected && ++wrong <= 5) {
+                ADD_FAILURE() << "bytes " << std::hex << first << " "
+                              << (bytes.size() > 1 ? static_cast<unsigned char>(bytes[1]) : 0u);
+            }
         }
     }
     EXPECT_EQ(wrong, 0);
