@@ -89,6 +89,8 @@ public:
     // starting the thread, which under Windows also holds about a mebibyte of memory.
     void readAhead();
     static constexpr std::uintmax_t READ_AHEAD_FROM_BYTES = std::uintmax_t{256} * 1024;
+    // Whether a read ahead runs, or is done, for the next loadSlots to take.
+    bool readsAhead() const { return ahead_.valid(); }
 
     // Writes all twenty keys atomically (temporary file, flush, rename over the old one), and the
     // window's position when one is given; without one, a position in the file stays as it is.

@@ -72,6 +72,8 @@ public:
     AfterClose onCloseRequest(CloseOrigin origin,
                               CloseTiming timing = CloseTiming::AfterClipboardWait);
     bool closed() const { return closed_; }
+    // Whether onLoad will take a read of the slot file that runs meanwhile (SlotFile::readAhead).
+    bool loadReadsAhead() const { return file_.readsAhead(); }
     // A handler failed: the reason goes to the console and the slots are saved as at the end of
     // a session; the toolkit then ends the program.
     void onHandlerFailure(std::string_view what);

@@ -126,19 +126,26 @@ Result Form1::start(int showCommand) {
     if (!laterStarts_.property.empty()) {
         SetPropW(form1_, laterStarts_.property.c_str(), reinterpret_cast<HANDLE>(1));
     }
-    // The load before the controls, which are then made as the board has them (showRow).
+    // The load before the controls, which are then made as the board has them (showRow); a
+    // large file is read on its own thread meanwhile, which the controls are made beside.
+    const bool readAhead = window_.loadReadsAhead();
+    if (readAhead) {
+        if (Result built = makeControls(dpi); !built) {
+            return built;
+        }
+    }
     window_.onLoad();
     if (window_.closed()) {
         return Result::success();  // ended while asked about an unreadable file
     }
-    if (Result built = buildControls(dpi); !built) {
-        return built;
-    }
-    nameControls();
-    applyFont(dpi);
-    // Going topmost in the load activated the window, before it had a control to give the focus.
-    if (GetFocus() == form1_) {
-        focus(FIRST_FOCUS);
+    if (!readAhead) {
+        if (Result built = makeControls(dpi); !built) {
+            return built;
+        }
+        // Going topmost in the load activated the window before it had a control to focus.
+        if (GetFocus() == form1_) {
+            focus(FIRST_FOCUS);
+        }
     }
     ShowWindow(form1_, showCommand);
     UpdateWindow(form1_);
@@ -186,6 +193,15 @@ HWND Form1::createChild(HWND parent, const ChildControl& control, Place twips, U
                            at.left, at.top, at.width, at.height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control.id))),
                            instance_, nullptr);
+}
+
+Result Form1::makeControls(UINT dpi) {
+    if (Result built = buildControls(dpi); !built) {
+        return built;
+    }
+    nameControls();
+    applyFont(dpi);
+    return Result::success();
 }
 
 Result Form1::buildControls(UINT dpi) {

@@ -158,6 +158,7 @@ private:
         DWORD exStyle;
         ControlRef id;
     };
+    Result makeControls(UINT dpi);  // built, named and given their font
     Result buildControls(UINT dpi);
     HWND createChild(HWND parent, const ChildControl& control, Place twips, UINT dpi);
     void sizeForm1(UINT dpi);
