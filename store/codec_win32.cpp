@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,34 +80,57 @@ public:
     // What toUtf8 gives: a byte that begins no character the converter reads becomes U+FFFD, and
     // the next byte begins the next character.
     void append(std::string_view legacy, std::string& utf8) const {
+        // A character becomes at most three bytes for each of its own. They are written in place,
+        // an entry's four bytes at a time, into room for a block, so that little room is left
+        // beyond the text.
+        constexpr std::size_t BLOCK_BYTES = std::size_t{1} << 16;
         const std::array<bool, 256>& leads = leadBytes();
         utf8.reserve(utf8.size() + legacy.size() + legacy.size() / 2);
+        std::size_t used = utf8.size();
         for (std::size_t pos = 0; pos < legacy.size();) {
-            const auto lead = static_cast<unsigned char>(legacy[pos]);
-            if (leads[lead] && pos + 1 < legacy.size()) {
-                const Utf8& pair =
-                    pairs_[(lead << 8) | static_cast<unsigned char>(legacy[pos + 1])];
-                if (pair.length > 0) {
-                    utf8.append(pair.bytes.data(), pair.length);
-                    pos += 2;
-                    continue;
+            const std::size_t blockEnd = std::min(legacy.size(), pos + BLOCK_BYTES);
+            utf8.resize(used + 3 * (blockEnd - pos) + 1);
+            char* out = utf8.data() + used;
+            while (pos < blockEnd) {
+                const auto lead = static_cast<unsigned char>(legacy[pos]);
+                // A lead byte with a bad trail byte spoils only itself: the trail may be ASCII.
+                const Utf8* read = &replacement();
+                std::size_t taken = 1;
+                if (leads[lead] && pos + 1 < legacy.size()) {
+                    const Utf8& pair =
+                        pairs_[(lead << 8) | static_cast<unsigned char>(legacy[pos + 1])];
+                    if (pair.length > 0) {
+                        read = &pair;
+                        taken = 2;
+                    }
+                } else if (singles_[lead].length > 0) {
+                    read = &singles_[lead];
                 }
-            } else if (const Utf8& single = singles_[lead]; single.length > 0) {
-                utf8.append(single.bytes.data(), single.length);
-                pos += 1;
-                continue;
+                std::memcpy(out, read->bytes.data(), read->bytes.size());
+                out += read->length;
+                pos += taken;
             }
-            // A lead byte with a bad trail byte spoils only itself: the trail may be ASCII.
-            utf8 += REPLACEMENT_CHARACTER;
-            pos += 1;
+            used = static_cast<std::size_t>(out - utf8.data());
         }
+        utf8.resize(used);
     }
 
 private:
     struct Utf8 {
-        std::array<char, 3> bytes{};
+        std::array<char, 4> bytes{};
         std::size_t length = 0;
     };
+
+    static const Utf8& replacement() {
+        static const Utf8 entry = [] {
+            Utf8 made;
+            std::copy(REPLACEMENT_CHARACTER.begin(), REPLACEMENT_CHARACTER.end(),
+                      made.bytes.begin());
+            made.length = REPLACEMENT_CHARACTER.size();
+            return made;
+        }();
+        return entry;
+    }
 
     static std::optional<CodePageReading> learn() {
         CPINFO info{};
@@ -145,7 +169,7 @@ private:
             return false;
         }
         const std::string utf8 = win32::narrow({wide.data(), 1});
-        if (utf8.empty() || utf8.size() > entry.bytes.size()) {
+        if (utf8.empty() || utf8.size() > 3) {
             return false;
         }
         std::copy(utf8.begin(), utf8.end(), entry.bytes.begin());
