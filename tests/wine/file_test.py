@@ -134,6 +134,11 @@ class ProgramFilesElevatedTest(ProgramFilesTest):
     @classmethod
     def prepare(cls, harumo):
         harumo.run_in_prefix(["cmd", "/c", "echo"])  # the prefix, made now
+        # The program then starts on a prefix at rest, as every other case does: a start that
+        # comes while this one's Wine is shutting down, seconds after it ended, may never open
+        # a window.
+        subprocess.run(["wineserver", "-w"], env={**harumo.desk.env, **harumo.env}, check=False,
+                       timeout=60)
         installed = os.path.join(harumo.prefix, "drive_c", "Program Files", "harumo-e2e")
         os.makedirs(installed, exist_ok=True)
         harumo.exe = shutil.copy2(harumo.exe, installed)
